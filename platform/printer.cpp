@@ -1,0 +1,12 @@
+#include "platform/printer.h"
+
+namespace {
+Printers* installedPrinters = nullptr;
+}
+
+Printers* printers() {
+  return installedPrinters;
+}
+void setPrinters(Printers* access) {
+  installedPrinters = access;
+}
