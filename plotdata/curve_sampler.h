@@ -3,18 +3,37 @@
 // back from the symbol table.
 #pragma once
 
+#include <limits>
+
 #include "plotdata/param_sheet.h"
+
+// The longest statement text: "x = ", x in "%18.14f" (at most a sign, the 309 integer digits of
+// the largest double, the point and 14 decimals), ",", five parameter lines each with its ",",
+// the formula line, and the terminator. Every finite x fits, so no sample is ever refused for
+// its length, and the text lives on the stack of valueAt.
+constexpr int kMaxFixedXLength = 1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 14;
+constexpr int kStatementCapacity =
+    4 + kMaxFixedXLength + 1 + 5 * (kLineCapacity - 1 + 1) + (kLineCapacity - 1) + 1;
 
 class CurveSampler {
  public:
   explicit CurveSampler(const ParamSheet& sheet);
   virtual ~CurveSampler();
 
+  // The value of graph `graphIndex` at x: the variable that sorts last in the symbol table
+  // after the statement text ran, whatever the outcome. An x that is not finite has no text
+  // the calculator could read ("inf" and "nan" would be taken for names), and a `graphIndex`
+  // outside 1..5 names no formula row: both yield NaN without evaluating, with `lastFailed` 1.
   virtual double valueAt(double x);
 
   const ParamSheet& sheet;
   int parameterCount = 5;
   int graphCount = 0;  // nf read as an integer, at most 5; no lower bound
   int graphIndex = 1;
-  int lastFailed = 0;
+  int lastFailed = 0;  // 1 when the latest valueAt's text was not accepted
 };
+
+// Writes the statement text for graph `graphIndex` at x into `text` (at least
+// kStatementCapacity bytes) and yields its length; exposed for tests and the tools.
+int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
+                     double x);
