@@ -1,0 +1,127 @@
+#include "app/data_window.h"
+
+#include <cstring>
+
+namespace {
+
+// The header row's count, kept within the rows the sheet has room for.
+int listedRows(const ParamSheet& sheet) {
+  int rows = dataRowCount(sheet);
+  if (rows > sheet.rowCapacity - 1) rows = sheet.rowCapacity - 1;
+  return rows < 0 ? 0 : rows;
+}
+
+Rect place(int x, int y, int width, int height) {
+  return Rect{x, y, x + width, y + height};
+}
+
+void copyText(char* target, int size, const char* source) {
+  std::strncpy(target, source, size - 1);
+  target[size - 1] = '\0';
+}
+
+}  // namespace
+
+DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int scrollBarWidth) {
+  int longest = static_cast<int>(std::strlen(sheet.rows[0].line));
+  const int rows = listedRows(sheet);
+  for (int i = 1; i <= rows; ++i) {
+    const int length = static_cast<int>(std::strlen(sheet.rows[i].line));
+    if (length > longest) longest = length;
+  }
+  const int cw = metrics.averageCharWidth;
+  const int h = metrics.height;
+  const int width = scrollBarWidth + cw * longest;
+  // Edit box at half a line, the button at about 1.9 lines, the list at 3 lines.
+  DataLayout layout;
+  layout.listBox = place(cw, 3 * h, width, h * (rows + 1));
+  layout.button = place(cw, 3 * h - static_cast<int>(1.1 * h), 2 * cw, h);
+  layout.editBox = place(cw, 3 * h - static_cast<int>(2.5 * h), width, h);
+  return layout;
+}
+
+DataWindow newDataWindow(WindowHandle window, DataControls& controls) {
+  DataWindow data;
+  data.window = window;
+  data.controls = &controls;
+  data.textMetrics = controls.defaultFontMetrics();
+  return data;
+}
+
+void buildDataWindow(DataWindow& data, ParamSheet& sheet) {
+  if (data.open == 1) return;
+  DataControls& controls = *data.controls;
+  data.sheet = &sheet;
+  const DataLayout layout =
+      dataWindowLayout(sheet, data.textMetrics, controls.verticalScrollBarWidth());
+  data.listBox = controls.createListBox(layout.listBox);
+  data.updateButton = controls.createButton(data.buttonCaption, layout.button);
+  data.editBox = controls.createEditBox(layout.editBox);
+  controls.setFixedFont();
+  fillListFromSheet(sheet, controls);
+
+  data.selectedIndex = 0;
+  controls.setSelection(0);
+  controls.lineText(0, data.text, kDataTextSize);
+  controls.setEditText(data.text);
+  data.open = 1;
+}
+
+void fillListFromSheet(const ParamSheet& sheet, DataControls& list) {
+  const int rows = listedRows(sheet);
+  char buffer[kDataTextSize];
+  for (int i = 1; i <= rows; ++i) {
+    copyText(buffer, kDataTextSize, sheet.rows[i].line);
+    list.insertLine(i - 1, buffer);
+  }
+}
+
+void writeListToSheet(DataControls& list, ParamSheet& sheet) {
+  int count = list.lineCount();
+  // The list always holds one line per data row; the bound only keeps a stray line out.
+  if (count > sheet.rowCapacity - 1) count = sheet.rowCapacity - 1;
+  char buffer[kDataTextSize];
+  for (int i = 0; i < count; ++i) {
+    list.lineText(i, buffer, kDataTextSize);
+    setRowLine(sheet.rows[i + 1], buffer);
+  }
+}
+
+bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control) {
+  if (control == 0) return false;
+  DataControls& controls = *data.controls;
+  if (control == data.listBox) {
+    if (notification != kListDoubleClicked) return true;
+    const int selected = controls.selection();
+    // A double-click always selects a line; without one the edit box keeps its line.
+    if (selected < 0 || selected >= controls.lineCount()) return true;
+    data.selectedIndex = selected;
+    controls.lineText(selected, data.text, kDataTextSize);
+    controls.setEditText(data.text);
+    return true;
+  }
+  if (control == data.editBox) {
+    // Setting the edit text while the list is being built reports a change as well.
+    if (notification != kEditUpdated || data.open != 1) return true;
+    controls.editText(data.text, kEditReadSize);
+    controls.insertLine(data.selectedIndex, data.text);
+    controls.deleteLine(data.selectedIndex + 1);
+    controls.setSelection(data.selectedIndex);
+    return true;
+  }
+  if (control == data.updateButton) {
+    if (notification == kButtonClicked && data.sheet != nullptr) {
+      writeListToSheet(controls, *data.sheet);
+    }
+    return true;
+  }
+  return false;
+}
+
+void closeDataWindow(DataWindow& data) {
+  if (data.open != 1) return;
+  writeListToSheet(*data.controls, *data.sheet);
+  data.controls->closeControls();
+  data.open = 0;
+  data.selectedIndex = 0;
+}

@@ -1,0 +1,90 @@
+// A data window: one parameter sheet shown as a list of lines, an edit box above it in which one
+// line at a time is rewritten, and a "u" button that stores every line back into the sheet. The
+// synchronisation between edit box, list and sheet lives here, apart from the toolkit; the
+// controls are reached through DataControls.
+#pragma once
+
+#include "platform/draw_target.h"
+#include "plotdata/param_sheet.h"
+
+// Handles name windows and controls the way the window system's handles do: 0 is none, and a
+// handle is never given to a second window, so a stale one never matches a new window.
+using WindowHandle = int;
+using ControlHandle = int;
+
+// Control notifications as they reach the data window.
+constexpr int kListDoubleClicked = 2;  // LBN_DBLCLK
+constexpr int kEditUpdated = 0x400;    // EN_UPDATE
+constexpr int kButtonClicked = 0;      // BN_CLICKED
+
+// The controls of one data window: a list box, an edit box and a push button, children of the
+// window, plus what the layout needs to know of the window.
+class DataControls {
+ public:
+  virtual ~DataControls() = default;
+
+  // Metrics of the window's own default font.
+  virtual TextMetrics defaultFontMetrics() = 0;
+  virtual int verticalScrollBarWidth() = 0;
+
+  virtual ControlHandle createListBox(const Rect& place) = 0;
+  virtual ControlHandle createButton(const char* caption, const Rect& place) = 0;
+  virtual ControlHandle createEditBox(const Rect& place) = 0;
+  // Gives the fixed-pitch font to the list box and the edit box.
+  virtual void setFixedFont() = 0;
+
+  virtual void insertLine(int index, const char* text) = 0;
+  virtual void deleteLine(int index) = 0;
+  virtual void setSelection(int index) = 0;
+  // The selected line, -1 when none is.
+  virtual int selection() = 0;
+  virtual int lineCount() = 0;
+  // Copies line `index` into buffer, cut to size - 1 characters and zero-terminated.
+  virtual void lineText(int index, char* buffer, int size) = 0;
+
+  virtual void setEditText(const char* text) = 0;
+  // Copies the edit text into buffer, cut to size - 1 characters and zero-terminated.
+  virtual void editText(char* buffer, int size) = 0;
+
+  // Closes the list box, the edit box and the button, in that order.
+  virtual void closeControls() = 0;
+};
+
+constexpr int kDataTextSize = 120;
+// The edit text is read with room for 118 characters: one less than a sheet line holds.
+constexpr int kEditReadSize = 119;
+constexpr int kCaptionSize = 40;
+
+struct DataWindow {
+  WindowHandle window = 0;
+  ControlHandle listBox = 0;
+  ControlHandle editBox = 0;
+  ControlHandle updateButton = 0;
+  ParamSheet* sheet = nullptr;       // not owned: the sheets live for the whole run
+  DataControls* controls = nullptr;  // owned by the window
+  TextMetrics textMetrics{};
+  char text[kDataTextSize] = "dummy";
+  char buttonCaption[kCaptionSize] = "u";
+  int open = 0;
+  int selectedIndex = 0;
+};
+
+// Where the three controls go, from the window's font metrics and the sheet's line lengths.
+struct DataLayout {
+  Rect listBox;
+  Rect button;
+  Rect editBox;
+};
+DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int scrollBarWidth);
+
+// A record for a freshly created data window, before any control exists.
+DataWindow newDataWindow(WindowHandle window, DataControls& controls);
+// Creates the controls, fills the list and loads line 0 into the edit box; nothing when open.
+void buildDataWindow(DataWindow& data, ParamSheet& sheet);
+void fillListFromSheet(const ParamSheet& sheet, DataControls& list);
+void writeListToSheet(DataControls& list, ParamSheet& sheet);
+
+// A control notification; false when `control` is none of this window's controls.
+bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control);
+// The window is being destroyed: the lines go back into the sheet and the controls are closed.
+void closeDataWindow(DataWindow& data);

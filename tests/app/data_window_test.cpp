@@ -1,0 +1,171 @@
+#include "app/data_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/fake_controls.h"
+
+namespace {
+
+class DataWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetSheets(); }
+  void TearDown() override { resetSheets(); }
+
+  DataWindow open(ParamSheet& sheet) {
+    DataWindow data = newDataWindow(7, controls);
+    buildDataWindow(data, sheet);
+    return data;
+  }
+  void type(DataWindow& data, const std::string& text) {
+    controls.editContents = text;
+    EXPECT_TRUE(dataWindowNotify(data, kEditUpdated, data.editBox));
+  }
+
+  FakeControls controls;
+};
+
+TEST_F(DataWindowTest, NewRecordBeforeAnyControl) {
+  DataWindow data = newDataWindow(7, controls);
+  EXPECT_EQ(data.window, 7);
+  EXPECT_EQ(data.open, 0);
+  EXPECT_EQ(data.selectedIndex, 0);
+  EXPECT_STREQ(data.text, "dummy");
+  EXPECT_STREQ(data.buttonCaption, "u");
+  EXPECT_EQ(data.textMetrics.averageCharWidth, 7);
+  EXPECT_EQ(data.textMetrics.height, 16);
+  EXPECT_EQ(controls.list, 0);
+}
+
+TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
+  struct SheetCase {
+    ParamSheet& sheet;
+    int lines;
+  };
+  const SheetCase cases[] = {{fdataSheet(), 11}, {gdataSheet(), 13}};
+  for (const SheetCase& c : cases) {
+    SCOPED_TRACE(c.lines);
+    FakeControls fresh;
+    DataWindow data = newDataWindow(7, fresh);
+    buildDataWindow(data, c.sheet);
+    ASSERT_EQ(fresh.lineCount(), c.lines);
+    for (int i = 0; i < c.lines; ++i) EXPECT_EQ(fresh.lines[i], c.sheet.rows[i + 1].line);
+    EXPECT_EQ(fresh.selected, 0);
+    EXPECT_EQ(fresh.editContents, c.sheet.rows[1].line);
+    EXPECT_STREQ(data.text, c.sheet.rows[1].line);
+    EXPECT_EQ(data.open, 1);
+    EXPECT_EQ(data.sheet, &c.sheet);
+    EXPECT_TRUE(fresh.fixedFont);
+    EXPECT_EQ(fresh.buttonCaption, "u");
+  }
+}
+
+TEST_F(DataWindowTest, LayoutFromFontMetricsAndLongestLine) {
+  struct LayoutCase {
+    int charWidth, height;
+    Rect list, button, edit;
+  };
+  // The longest fdata line is "y1   = sin(a*x)", 15 characters; with a scroll bar of 17 the
+  // list is 17 + 15 cw wide and 12 lines high. 1.1 h and 2.5 h are cut toward zero.
+  const LayoutCase cases[] = {
+      {7, 16, {7, 48, 129, 240}, {7, 31, 21, 47}, {7, 8, 129, 24}},
+      {8, 13, {8, 39, 145, 195}, {8, 25, 24, 38}, {8, 7, 145, 20}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.height);
+    const DataLayout layout =
+        dataWindowLayout(fdataSheet(), TextMetrics{c.charWidth, c.height}, 17);
+    EXPECT_EQ(layout.listBox, c.list);
+    EXPECT_EQ(layout.button, c.button);
+    EXPECT_EQ(layout.editBox, c.edit);
+  }
+}
+
+TEST_F(DataWindowTest, LayoutGrowsWithAnEditedLine) {
+  setRowLine(fdataSheet().rows[7], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
+  const DataLayout layout = dataWindowLayout(fdataSheet(), TextMetrics{7, 16}, 17);
+  EXPECT_EQ(layout.listBox.right - layout.listBox.left, 17 + 7 * 24);
+}
+
+TEST_F(DataWindowTest, BuildingTwiceDoesNothing) {
+  DataWindow data = open(fdataSheet());
+  buildDataWindow(data, gdataSheet());
+  EXPECT_EQ(controls.lineCount(), 11);
+  EXPECT_EQ(data.sheet, &fdataSheet());
+}
+
+TEST_F(DataWindowTest, TypingRewritesTheListLineButNotTheSheet) {
+  DataWindow data = open(fdataSheet());
+  type(data, "a    = ");
+  type(data, "a    = 2");
+  ASSERT_EQ(controls.lineCount(), 11);
+  EXPECT_EQ(controls.lines[0], "a    = 2");
+  EXPECT_EQ(controls.lines[1], "b    = 1");
+  EXPECT_EQ(controls.selected, 0);
+  EXPECT_STREQ(fdataSheet().rows[1].value, "1");
+
+  EXPECT_TRUE(dataWindowNotify(data, kButtonClicked, data.updateButton));
+  EXPECT_STREQ(fdataSheet().rows[1].line, "a    = 2");
+  EXPECT_STREQ(fdataSheet().rows[1].value, "2");
+  EXPECT_STREQ(fdataSheet().rows[1].name, "a   ");
+}
+
+TEST_F(DataWindowTest, SingleClickDoesNotMoveTheLineBeingEdited) {
+  DataWindow data = open(fdataSheet());
+  controls.selected = 3;
+  EXPECT_TRUE(dataWindowNotify(data, kListDoubleClicked, data.listBox));
+  EXPECT_EQ(data.selectedIndex, 3);
+  EXPECT_EQ(controls.editContents, "d    = 1");
+  controls.selected = 5;  // a single click only moves the selection
+  type(data, "d    = 4");
+  EXPECT_EQ(controls.lines[3], "d    = 4");
+  EXPECT_EQ(controls.lines[5], "nf   = 1");
+  EXPECT_EQ(controls.selected, 3);
+}
+
+TEST_F(DataWindowTest, EditTextReachesTheListCutTo118Characters) {
+  struct LengthCase {
+    size_t typed, listed;
+  };
+  const LengthCase cases[] = {{117, 117}, {118, 118}, {119, 118}, {200, 118}};
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DataWindow data = open(fdataSheet());
+    type(data, "y1   = " + std::string(c.typed - 7, '1'));
+    EXPECT_EQ(controls.lines[0].size(), c.listed);
+    controls.lines.clear();
+  }
+}
+
+TEST_F(DataWindowTest, ForeignControlsAndOtherNotificationsChangeNothing) {
+  DataWindow data = open(fdataSheet());
+  controls.editContents = "changed";
+  EXPECT_FALSE(dataWindowNotify(data, kEditUpdated, 999));
+  EXPECT_FALSE(dataWindowNotify(data, kEditUpdated, 0));
+  EXPECT_TRUE(dataWindowNotify(data, kButtonClicked, data.editBox));  // not EN_UPDATE
+  EXPECT_TRUE(dataWindowNotify(data, 1, data.listBox));               // a selection change
+  EXPECT_EQ(controls.lines[0], "a    = 1");
+  EXPECT_EQ(controls.editContents, "changed");
+}
+
+TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
+  DataWindow data = open(gdataSheet());
+  controls.selected = 1;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  type(data, "x1        = 20");
+  closeDataWindow(data);
+  EXPECT_EQ(controls.closed, 1);
+  EXPECT_EQ(data.open, 0);
+  EXPECT_EQ(data.selectedIndex, 0);
+  EXPECT_STREQ(gdataSheet().rows[2].value, "20");
+
+  FakeControls again;
+  DataWindow reopened = newDataWindow(8, again);
+  buildDataWindow(reopened, gdataSheet());
+  EXPECT_EQ(again.lines[1], "x1        = 20");
+  closeDataWindow(data);  // already closed: nothing more
+  EXPECT_EQ(controls.closed, 1);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// A control set without a window system for the data-window and routing tests: the list and the
+// edit box are plain strings, and every control call is counted or kept.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/data_window.h"
+
+class FakeControls : public DataControls {
+ public:
+  explicit FakeControls(int firstHandle = 100) : nextHandle(firstHandle) {}
+
+  TextMetrics defaultFontMetrics() override { return metrics; }
+  int verticalScrollBarWidth() override { return scrollBar; }
+
+  ControlHandle createListBox(const Rect& place) override {
+    listPlace = place;
+    return list = nextHandle++;
+  }
+  ControlHandle createButton(const char* caption, const Rect& place) override {
+    buttonCaption = caption;
+    buttonPlace = place;
+    return button = nextHandle++;
+  }
+  ControlHandle createEditBox(const Rect& place) override {
+    editPlace = place;
+    return edit = nextHandle++;
+  }
+  void setFixedFont() override { fixedFont = true; }
+
+  void insertLine(int index, const char* text) override {
+    lines.insert(lines.begin() + index, text);
+  }
+  void deleteLine(int index) override {
+    if (index >= 0 && index < static_cast<int>(lines.size())) lines.erase(lines.begin() + index);
+  }
+  void setSelection(int index) override { selected = index; }
+  int selection() override { return selected; }
+  int lineCount() override { return static_cast<int>(lines.size()); }
+  void lineText(int index, char* buffer, int size) override { copy(lines.at(index), buffer, size); }
+
+  void setEditText(const char* text) override { editContents = text; }
+  void editText(char* buffer, int size) override { copy(editContents, buffer, size); }
+  void closeControls() override { ++closed; }
+
+  TextMetrics metrics{7, 16};
+  int scrollBar = 17;
+  std::vector<std::string> lines;
+  std::string editContents;
+  std::string buttonCaption;
+  Rect listPlace{}, buttonPlace{}, editPlace{};
+  ControlHandle list = 0, button = 0, edit = 0;
+  int selected = -1;
+  bool fixedFont = false;
+  int closed = 0;
+
+ private:
+  static void copy(const std::string& text, char* buffer, int size) {
+    const std::string cut = text.substr(0, size - 1);
+    cut.copy(buffer, cut.size());
+    buffer[cut.size()] = '\0';
+  }
+  int nextHandle;
+};
