@@ -1,0 +1,186 @@
+#include "render/axes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "render/world_mapping.h"
+
+namespace {
+
+// Integer products of sheet values may leave int; they saturate instead of wrapping.
+int saturatedProduct(int a, int b) {
+  const std::int64_t p = std::int64_t{a} * b;
+  if (p > INT32_MAX) return INT32_MAX;
+  if (p < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(p);
+}
+
+// Visits first..last in runs of indices that land on the same device position, calling
+// visit(lastIndexOfRun) once per run. Positions are monotone in the index (the mapping is
+// affine), so a run is found by doubling and halving. Marks on the same position are the same
+// line, so a tick count far beyond the panel's size costs only one mark per device unit, never a
+// loop over billions of indices.
+template <class Position, class Visit>
+void forEachPosition(std::int64_t first, std::int64_t last, Position position, Visit visit) {
+  std::int64_t i = first;
+  while (i <= last) {
+    const int p = position(i);
+    std::int64_t same = i;
+    std::int64_t step = 1;
+    while (same + step <= last && position(same + step) == p) {
+      same += step;
+      step *= 2;
+    }
+    std::int64_t differs = same + step <= last ? same + step : last + 1;
+    while (differs - same > 1) {
+      const std::int64_t middle = same + (differs - same) / 2;
+      if (position(middle) == p) {
+        same = middle;
+      } else {
+        differs = middle;
+      }
+    }
+    visit(same);
+    i = same + 1;
+  }
+}
+
+// A label holds at most 19 characters.
+constexpr int kLabelSize = 20;
+
+void formatLabel(const PlotSurface& s, double value, char (&label)[kLabelSize]) {
+  if (std::fabs(value) < 1e-10) value = 0;
+  std::snprintf(label, sizeof label, s.numberFormat, value);
+}
+
+// The sheet's texts are copied into buffers of this size; a value field holds fewer.
+constexpr int kTitleSize = 80;
+
+void copyTitle(char (&out)[kTitleSize], const char* text) {
+  const std::size_t length = strnlen(text, kTitleSize - 1);
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+}
+
+}  // namespace
+
+void drawAxes(PlotSurface& s, const ParamSheet& gdata) {
+  const SheetRow* row = gdata.rows;
+  const double x0 = readReal(row[1].value);
+  const double x1 = readReal(row[2].value);
+  const double y0 = readReal(row[3].value);
+  const double y1 = readReal(row[4].value);
+  const int n = readInteger(row[5].value);
+  const int t1 = readInteger(row[6].value);
+  const int tt1 = readInteger(row[7].value);
+  const int t2 = readInteger(row[8].value);
+  const int tt2 = readInteger(row[9].value);
+  const int tsize = readInteger(row[10].value);
+  char xlab[kTitleSize], ylab[kTitleSize], title[kTitleSize];
+  copyTitle(xlab, row[11].value);
+  copyTitle(ylab, row[12].value);
+  copyTitle(title, row[13].value);
+
+  setWorld(s, x0, x1, y0, y1, n);
+  const int kept = s.penIndex;
+  selectPen(s, s.framePenIndex);
+  if (s.yMin * s.yMax < 0) {
+    moveToWorld(s, s.xMin, 0);
+    lineToWorld(s, s.xMax, 0);
+  }
+  if (s.xMin * s.xMax < 0) {
+    moveToWorld(s, 0, s.yMin);
+    lineToWorld(s, 0, s.yMax);
+  }
+  selectPen(s, kept);
+  drawTicks(s, t1, t2, tsize);
+  drawTicks(s, saturatedProduct(t1, tt1), saturatedProduct(t2, tt2), tsize / 2);
+  drawTickLabels(s, x0, x1, y0, y1, t1, t2, xlab, ylab, title);
+}
+
+void drawTicks(PlotSurface& s, int xCount, int yCount, int length) {
+  const int kept = s.penIndex;
+  selectPen(s, s.framePenIndex);
+  // The product of the three is 0 exactly when one of them is; testing each cannot overflow.
+  if (xCount != 0 && yCount != 0 && length != 0) {
+    s.savedWorld[0] = s.xMin;
+    s.savedWorld[1] = s.xMax;
+    s.savedWorld[2] = s.yMin;
+    s.savedWorld[3] = s.yMax;
+    setWorld(s, 0, xCount, 0, yCount, s.pointCount);
+    const double lx = length * s.xSpan * 0.003;
+    const double ly = lx / s.worldAspect;
+    forEachPosition(
+        1, std::int64_t{xCount} - 1, [&](std::int64_t i) { return worldToDeviceX(s, double(i)); },
+        [&](std::int64_t i) {
+          moveToWorld(s, double(i), 0);
+          lineToWorld(s, double(i), ly);
+        });
+    forEachPosition(
+        1, std::int64_t{yCount} - 1, [&](std::int64_t j) { return worldToDeviceY(s, double(j)); },
+        [&](std::int64_t j) {
+          moveToWorld(s, 0, double(j));
+          lineToWorld(s, lx, double(j));
+        });
+    setWorld(s, s.savedWorld[0], s.savedWorld[1], s.savedWorld[2], s.savedWorld[3], s.pointCount);
+  }
+  selectPen(s, kept);
+}
+
+void drawTickLabels(PlotSurface& s, double x0, double x1, double y0, double y1, int t1, int t2,
+                    const char* xlab, const char* ylab, const char* title) {
+  double dx = 1.0, xTicks = 1.0, dy = 1.0, yTicks = 1.0;
+  if (t1 > 0) {
+    dx = (x1 - x0) / t1;
+    xTicks = t1;
+  }
+  if (t2 > 0) {
+    dy = (y1 - y0) / t2;
+    yTicks = t2;
+  }
+  const int keptPen = s.penIndex;
+  selectPen(s, s.framePenIndex);
+  const int keptBrush = s.brushIndex;
+  selectBrush(s, 5);  // labels on white
+  // Labels and titles lie outside the graph panel.
+  target(s).setClip(nullptr);
+  s.clipActive = 0;
+  s.savedWorld[0] = s.xMin;
+  s.savedWorld[1] = s.xMax;
+  s.savedWorld[2] = s.yMin;
+  s.savedWorld[3] = s.yMax;
+  setWorld(s, 0, xTicks, 0, yTicks, s.pointCount);
+  const double gapX = 2.5 * s.charWidthWorld;
+  const double gapY = 2 * s.lineHeightWorld;
+  char label[kLabelSize];
+
+  // More labels than device units overprint one another; the last of each run sharing a
+  // position is the one left visible, so it is the one drawn.
+  if (t1 > 0) {
+    forEachPosition(
+        0, t1, [&](std::int64_t i) { return worldToDeviceX(s, double(i)); },
+        [&](std::int64_t i) {
+          formatLabel(s, x0 + double(i) * dx, label);
+          drawTextAtWorld(s, double(i), -gapY, kAlignCentre, label);
+        });
+  }
+  drawTextAtWorld(s, t1 / 2 + 0.5, -2 * gapY, kAlignCentre, xlab);
+  if (t2 > 0) {
+    forEachPosition(
+        0, t2, [&](std::int64_t j) { return worldToDeviceY(s, double(j)); },
+        [&](std::int64_t j) {
+          formatLabel(s, y0 + double(j) * dy, label);
+          drawTextAtWorld(s, -gapX, double(j), kAlignRight, label);
+        });
+  }
+  drawTextAtWorld(s, -2 * gapX, t2 / 2 + 0.5, kAlignRight, ylab);
+  drawTextAtWorld(s, std::int64_t{t1} * s.titlePercent * 0.01, t2 + gapY, kAlignCentre, title);
+
+  selectPen(s, keptPen);
+  selectBrush(s, keptBrush);
+  s.clipActive = 1;
+  if (s.clipRegion) target(s).setClip(&*s.clipRegion);
+  setWorld(s, s.savedWorld[0], s.savedWorld[1], s.savedWorld[2], s.savedWorld[3], s.pointCount);
+}
