@@ -1,0 +1,98 @@
+// A window and printers for tests: the window's screen target is a recording target, the
+// questions are answered from a script and every box shown is written down; the printers give a
+// chosen name and jobs that record onto their own target.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+#include "platform/recording_target.h"
+#include "platform/window.h"
+
+struct ShownBox {
+  std::string text, caption;
+  bool operator==(const ShownBox&) const = default;
+};
+
+class FakeWindow : public Window {
+ public:
+  explicit FakeWindow(int width = 400, int height = 300) : client{0, 0, width, height} {}
+
+  DrawTarget* takeScreenTarget() override {
+    ++taken;
+    return &screen;
+  }
+  void releaseScreenTarget(DrawTarget* target) override {
+    if (target == &screen) ++released;
+  }
+  Rect clientRect() override { return client; }
+  void invalidate() override { ++invalidated; }
+  bool askYesNo(const char* text, const char* caption) override {
+    boxes.push_back({text, caption});
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void showNote(const char* text, const char* caption) override {
+    boxes.push_back({text, caption});
+  }
+
+  RecordingTarget screen;
+  Rect client;
+  std::deque<bool> answers;
+  std::vector<ShownBox> boxes;
+  int taken = 0, released = 0, invalidated = 0;
+};
+
+class FakeJob : public PrintJob {
+ public:
+  FakeJob(RecordingTarget& page, Size size, bool succeeds, int& finished)
+      : page_(page), size_(size), succeeds_(succeeds), finished_(finished) {}
+  DrawTarget& target() override { return page_; }
+  Size pageSize() override { return size_; }
+  bool finish() override {
+    ++finished_;
+    return succeeds_;
+  }
+
+ private:
+  RecordingTarget& page_;
+  Size size_;
+  bool succeeds_;
+  int& finished_;
+};
+
+class FakePrinters : public Printers {
+ public:
+  bool defaultPrinterName(char* buffer, int size) override {
+    if (!hasDefault) return false;
+    std::snprintf(buffer, size, "%s", entry.c_str());
+    return true;
+  }
+  std::unique_ptr<PrintJob> startJob(const char* printerName) override {
+    opened.push_back(printerName);
+    if (!opens) return nullptr;
+    return std::make_unique<FakeJob>(page, pageSize, finishes, finished);
+  }
+
+  bool hasDefault = true;
+  std::string entry = "Laser,winspool,LPT1:";
+  bool opens = true;
+  bool finishes = true;
+  Size pageSize{4800, 6400};
+  RecordingTarget page;
+  std::vector<std::string> opened;
+  int finished = 0;
+};
+
+// Installs printers for one test and takes them away again.
+class InstalledPrinters {
+ public:
+  explicit InstalledPrinters(Printers* access) { setPrinters(access); }
+  ~InstalledPrinters() { setPrinters(nullptr); }
+};
