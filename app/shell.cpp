@@ -1,0 +1,147 @@
+#include "app/shell.h"
+
+#include "plotdata/param_sheet.h"
+#include "render/device.h"
+#include "render/plot_driver.h"
+#include "render/plot_surface.h"
+
+ShellState::ShellState() = default;
+ShellState::~ShellState() = default;
+
+ShellState& shellState() {
+  static ShellState state;
+  return state;
+}
+
+void resetShell(ShellHost* host) {
+  ShellState& shell = shellState();
+  shell.currentSurface.reset();
+  shell.fdataEditor.reset();
+  shell.gdataEditor.reset();
+  shell.fdataWindow = shell.gdataWindow = shell.plotWindow = 0;
+  shell.printing = false;
+  shell.host = host;
+  plotState() = PlotState{};
+}
+
+namespace {
+
+// Data > Fdata and Data > Gdata: at most one window per sheet; the record exists before any of
+// its controls, so that the notifications sent while they are made find it.
+void openDataWindow(ShellState& shell, const char* title, WindowHandle& window,
+                    std::unique_ptr<DataWindow>& editor, ParamSheet& sheet) {
+  if (editor) return;
+  window = shell.host->createSubWindow(title);
+  DataControls* controls = shell.host->dataControls(window);
+  if (controls == nullptr) return;
+  editor = std::make_unique<DataWindow>(newDataWindow(window, *controls));
+  buildDataWindow(*editor, sheet);
+}
+
+void dropSurface(ShellState& shell) {
+  shell.currentSurface.reset();
+}
+
+// Plot > Screen: a new empty plot window with a new surface; older plot windows go inert.
+void openPlotWindow(ShellState& shell) {
+  shell.plotWindow = shell.host->createSubWindow("plot");
+  dropSurface(shell);
+  Window* window = shell.host->drawingWindow(shell.plotWindow);
+  if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
+}
+
+// Plot > Print: one plot on a surface of the main window, which replaces the plot window's.
+void printOnce(ShellState& shell) {
+  dropSurface(shell);
+  Window* window = shell.host->drawingWindow(shell.host->mainWindow());
+  if (window == nullptr) return;
+  shell.currentSurface = std::make_unique<PlotSurface>(window);
+  shell.printing = true;
+  plotGraphs(*shell.currentSurface, 0, 1);
+  shell.printing = false;
+  dropSurface(shell);
+}
+
+// The data-window clean-up on destruction: the lines go back into the sheet.
+void destroyDataWindow(WindowHandle window, WindowHandle dataWindow,
+                       std::unique_ptr<DataWindow>& editor) {
+  if (window != dataWindow || !editor) return;
+  closeDataWindow(*editor);
+  editor.reset();
+}
+
+bool isLivePlotWindow(const ShellState& shell, WindowHandle window) {
+  return window == shell.plotWindow && shell.currentSurface && !shell.printing;
+}
+
+}  // namespace
+
+bool mainWndProc(const Message& message) {
+  ShellState& shell = shellState();
+  switch (message.kind) {
+    case MessageKind::Destroy:
+      shell.host->postQuit(0);
+      return true;
+    case MessageKind::Command:
+      switch (message.command) {
+        case kExitCommand:
+          shell.host->closeWindow(shell.host->mainWindow());
+          return true;
+        case kFdataCommand:
+          openDataWindow(shell, "fdata", shell.fdataWindow, shell.fdataEditor, fdataSheet());
+          return true;
+        case kGdataCommand:
+          openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, gdataSheet());
+          return true;
+        case kScreenCommand:
+          openPlotWindow(shell);
+          return true;
+        case kPrintCommand:
+          printOnce(shell);
+          return true;
+        case kHelpCommand:
+          shell.host->showHelp(helpText, helpCaption);
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
+bool subWndProc(WindowHandle window, const Message& message) {
+  ShellState& shell = shellState();
+  PlotState& plot = plotState();
+  switch (message.kind) {
+    case MessageKind::Destroy:
+      destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
+      destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
+      if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
+        finishDrawing(*shell.currentSurface);
+        plot.plotted = 0;
+        dropSurface(shell);
+      }
+      return true;
+    case MessageKind::Size:
+      plot.plotted = 0;
+      return true;
+    case MessageKind::Command:
+      // Matched by the control, against the fdata window's controls first.
+      if (shell.fdataEditor &&
+          dataWindowNotify(*shell.fdataEditor, message.command, message.control)) {
+        return true;
+      }
+      if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, message.command, message.control);
+      return true;
+    case MessageKind::MouseMove:
+      plot.mouseX = static_cast<int>(message.position & 0xFFFFu);
+      plot.mouseY = static_cast<int>(message.position >> 16);
+      if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
+      return true;
+    case MessageKind::LeftButtonDown:
+      if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 0, 0);
+      return true;
+  }
+  return false;
+}

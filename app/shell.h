@@ -1,0 +1,83 @@
+// The program's frame apart from the toolkit: the shell state of the run, and the routing of the
+// main window's menu commands and of the popups' messages (the data windows and the plot windows)
+// to the data-window operations, the plot driver and the device set-up. The windows themselves
+// are reached through ShellHost.
+#pragma once
+
+#include <memory>
+
+#include "app/data_window.h"
+#include "platform/window.h"
+
+struct PlotSurface;
+
+// The menu's command ids.
+enum MenuCommand {
+  kExitCommand = 10,
+  kFdataCommand = 30,
+  kGdataCommand = 40,
+  kScreenCommand = 50,
+  kPrintCommand = 60,
+  kHelpCommand = 90,
+};
+
+enum class MessageKind { Destroy, Size, Command, MouseMove, LeftButtonDown };
+
+struct Message {
+  MessageKind kind;
+  // Command: the menu command id, or the notification code of a control.
+  int command = 0;
+  // Command: the control that sent the notification; 0 for a menu command.
+  ControlHandle control = 0;
+  // MouseMove: the client position, x in the low 16 bits and y in the high 16 bits.
+  unsigned position = 0;
+};
+
+inline unsigned packPosition(int x, int y) {
+  return (static_cast<unsigned>(x) & 0xFFFFu) | ((static_cast<unsigned>(y) & 0xFFFFu) << 16);
+}
+
+// What the routing needs of the window system.
+class ShellHost {
+ public:
+  virtual ~ShellHost() = default;
+  virtual WindowHandle mainWindow() = 0;
+  // A popup owned by the main window, at 30,50 with 200 x 200 over any earlier one.
+  virtual WindowHandle createSubWindow(const char* title) = 0;
+  // Closes the window; its destruction reaches mainWndProc or subWndProc as Destroy.
+  virtual void closeWindow(WindowHandle window) = 0;
+  // The window a plot surface draws for; null when the window is gone.
+  virtual Window* drawingWindow(WindowHandle window) = 0;
+  // The control set of a data window.
+  virtual DataControls* dataControls(WindowHandle window) = 0;
+  // A modal box owned by the main window with one OK button.
+  virtual void showHelp(const char* text, const char* caption) = 0;
+  // Ends the message loop with the code.
+  virtual void postQuit(int code) = 0;
+};
+
+// One instance for the run. Window handles keep their values after the windows are gone.
+struct ShellState {
+  ShellState();
+  ~ShellState();
+  ShellHost* host = nullptr;
+  WindowHandle fdataWindow = 0;
+  WindowHandle gdataWindow = 0;
+  WindowHandle plotWindow = 0;
+  std::unique_ptr<DataWindow> fdataEditor;
+  std::unique_ptr<DataWindow> gdataEditor;
+  std::unique_ptr<PlotSurface> currentSurface;
+  // Set while Plot > Print runs, so that mouse messages meanwhile leave the print surface alone.
+  bool printing = false;
+};
+
+ShellState& shellState();
+// Empties the shell state (and the plot state) and routes through `host` from now on.
+void resetShell(ShellHost* host);
+
+extern const char helpText[];
+extern const char helpCaption[];
+
+// Both return false where the window system's default processing applies.
+bool mainWndProc(const Message& message);
+bool subWndProc(WindowHandle window, const Message& message);

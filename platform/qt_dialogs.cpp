@@ -1,0 +1,65 @@
+#include "platform/qt_dialogs.h"
+
+#include <QStringList>
+
+namespace {
+
+MessageBoxHook& installedHook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+
+QMessageBox::StandardButton boxWith(QWidget* owner, const QString& text, const char* caption,
+                                    QMessageBox::StandardButtons buttons,
+                                    Qt::TextFormat format = Qt::PlainText) {
+  QMessageBox box(owner);
+  box.setWindowTitle(QString::fromUtf8(caption));
+  box.setTextFormat(format);
+  box.setText(text);
+  box.setStandardButtons(buttons);
+  box.setIcon(QMessageBox::NoIcon);
+  return runMessageBox(box);
+}
+
+}  // namespace
+
+void setMessageBoxHook(MessageBoxHook hook) {
+  installedHook() = std::move(hook);
+}
+
+QMessageBox::StandardButton runMessageBox(QMessageBox& box) {
+  if (installedHook()) return installedHook()(box);
+  box.setWindowModality(box.parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool askYesNo(QWidget* owner, const char* text, const char* caption) {
+  return boxWith(owner, QString::fromUtf8(text), caption, QMessageBox::Yes | QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+void showNote(QWidget* owner, const char* text, const char* caption) {
+  boxWith(owner, QString::fromUtf8(text), caption, QMessageBox::Ok);
+}
+
+void showColumnBox(QWidget* owner, const char* text, const char* caption) {
+  boxWith(owner, columnTextHtml(text), caption, QMessageBox::Ok, Qt::RichText);
+}
+
+QString columnTextHtml(const char* text) {
+  QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+  const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    const QString first = tab < 0 ? line : line.left(tab);
+    const QString rest = tab < 0 ? QString() : line.mid(tab + 1);
+    // An empty cell would collapse; a blank keeps the empty line's height.
+    html += QStringLiteral(
+                "<tr><td style=\"white-space:pre; padding-right:8px\">%1</td>"
+                "<td style=\"white-space:pre\">%2</td></tr>")
+                .arg(first.isEmpty() ? QStringLiteral("&nbsp;") : first.toHtmlEscaped(),
+                     rest.toHtmlEscaped());
+  }
+  html += QStringLiteral("</table>");
+  return html;
+}
