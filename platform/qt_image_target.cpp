@@ -1,0 +1,332 @@
+#include "platform/qt_image_target.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+QColor qColour(Rgb c) {
+  return QColor(c.red, c.green, c.blue);
+}
+
+long long clampCoordinate(long long v) {
+  return std::clamp<long long>(v, -kCoordinateLimit, kCoordinateLimit);
+}
+
+// The frequencies per thousand of a to z and the blank that the traditional TrueType average
+// width weighs the advances with.
+constexpr int kLetterWeights[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                    56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
+constexpr int kBlankWeight = 166;
+
+// Stretch factors QFont accepts.
+constexpr int kMinStretch = 1;
+constexpr int kMaxStretch = 4000;
+
+// The fixed font's cell height at 96 dpi, the size of the stock fixed font it stands in for.
+constexpr int kFixedFontPixels = 13;
+
+double weightedAverageWidth(const QFontMetricsF& metrics) {
+  double sum = kBlankWeight * metrics.horizontalAdvance(QChar(' '));
+  for (int i = 0; i < 26; ++i)
+    sum += kLetterWeights[i] * metrics.horizontalAdvance(QChar(char16_t('a' + i)));
+  return sum / 1000.0;
+}
+
+// Cuts the segment to the square of +-kCoordinateLimit (Liang-Barsky); false when nothing of it
+// is inside.
+bool cutToLimit(double& x0, double& y0, double& x1, double& y1) {
+  const double limit = kCoordinateLimit;
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 + limit, limit - x0, y0 + limit, limit - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+  }
+  const double sx = x0, sy = y0;
+  x0 = sx + t0 * dx;
+  y0 = sy + t0 * dy;
+  x1 = sx + t1 * dx;
+  y1 = sy + t1 * dy;
+  return true;
+}
+
+}  // namespace
+
+QtPainterTarget::QtPainterTarget(QPainter* painter, int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) {
+  attach(painter);
+}
+
+QtPainterTarget::QtPainterTarget(int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
+
+void QtPainterTarget::attach(QPainter* painter) {
+  painter_ = painter;
+  if (!active()) return;
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, true);
+  painter_->setClipping(false);
+  painter_->setFont(font_);
+}
+
+bool QtPainterTarget::active() const {
+  return painter_ && painter_->isActive();
+}
+
+void QtPainterTarget::selectPen(const Pen& pen) {
+  pen_ = pen;
+}
+void QtPainterTarget::selectBrush(const Brush& brush) {
+  brush_ = brush;
+}
+void QtPainterTarget::setBkColour(Rgb colour) {
+  bkColour_ = colour;
+}
+void QtPainterTarget::setTextColour(Rgb colour) {
+  textColour_ = colour;
+}
+
+QFont QtPainterTarget::makeFont(const FontRequest& request) const {
+  QFont font(QString::fromLatin1(request.face, strnlen(request.face, sizeof request.face)));
+  QPaintDevice* device = active() ? painter_->device() : nullptr;
+  if (request.height < 0) {
+    font.setPixelSize(-request.height);
+  } else if (request.height > 0) {
+    // Scale the em so that ascent + descent comes to the asked cell height.
+    font.setPixelSize(request.height);
+    const int cell = QFontMetrics(font, device).height();
+    if (cell > 0)
+      font.setPixelSize(
+          std::max(1, int(std::lround(double(request.height) * request.height / cell))));
+  }
+  if (request.width > 0) {
+    const double natural = weightedAverageWidth(QFontMetricsF(font, device));
+    if (natural > 0.0) {
+      const long stretch = std::lround(100.0 * request.width / natural);
+      font.setStretch(int(std::clamp<long>(stretch, kMinStretch, kMaxStretch)));
+    }
+  }
+  return font;
+}
+
+TextMetrics QtPainterTarget::metricsFor(const QFont& font) const {
+  QPaintDevice* device = active() ? painter_->device() : nullptr;
+  QFontMetrics metrics(font, device);
+  const int average = int(std::lround(weightedAverageWidth(QFontMetricsF(font, device))));
+  return TextMetrics{average, metrics.ascent() + metrics.descent()};
+}
+
+void QtPainterTarget::selectFont(const FontRequest& request) {
+  font_ = makeFont(request);
+  if (active()) painter_->setFont(font_);
+}
+
+void QtPainterTarget::selectFixedFont() {
+  font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font_.setPixelSize(std::max(1, int(std::lround(kFixedFontPixels * dpiY_ / 96.0))));
+  if (active()) painter_->setFont(font_);
+}
+
+TextMetrics QtPainterTarget::textMetrics() {
+  return metricsFor(font_);
+}
+
+TextMetrics QtPainterTarget::metricsOf(const FontRequest& font) {
+  return metricsFor(makeFont(font));
+}
+
+void QtPainterTarget::setClip(const Rect* rect) {
+  clipping_ = rect != nullptr;
+  if (!active()) return;
+  if (!rect) {
+    painter_->setClipping(false);
+    return;
+  }
+  const long long left = clampCoordinate(std::min(rect->left, rect->right));
+  const long long right = clampCoordinate(std::max(rect->left, rect->right));
+  const long long top = clampCoordinate(std::min(rect->top, rect->bottom));
+  const long long bottom = clampCoordinate(std::max(rect->top, rect->bottom));
+  clip_ = Rect{int(left), int(top), int(right), int(bottom)};
+  painter_->setClipRect(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+  painter_->setClipping(true);
+}
+
+void QtPainterTarget::fill(long long left, long long top, long long right, long long bottom,
+                           Rgb colour) {
+  left = clampCoordinate(left);
+  top = clampCoordinate(top);
+  right = clampCoordinate(right);
+  bottom = clampCoordinate(bottom);
+  if (right <= left || bottom <= top || !active()) return;
+  painter_->fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)),
+                     qColour(colour));
+}
+
+void QtPainterTarget::fillRect(const Rect& rect, const Brush& brush) {
+  // A region is made of its rectangle put in order, as the window system does.
+  fill(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+       std::max(rect.left, rect.right), std::max(rect.top, rect.bottom), brush.colour);
+}
+
+// The outline runs along the outermost pixels of [left, right) x [top, bottom), a pen of width w
+// centred on them; the inside is filled first so the outline covers the brush.
+void QtPainterTarget::rectangle(int left, int top, int right, int bottom) {
+  const long long l = std::min(left, right), r = std::max(left, right);
+  const long long t = std::min(top, bottom), b = std::max(top, bottom);
+  if (r <= l || b <= t) return;
+  fill(l, t, r, b, brush_.colour);
+  const long long w = std::max(pen_.width, 1);
+  const long long half = (w - 1) / 2;
+  const long long outerTop = t - half, outerBottom = b - 1 - half + w;
+  fill(l - half, outerTop, l - half + w, outerBottom, pen_.colour);               // left
+  fill(r - 1 - half, outerTop, r - 1 - half + w, outerBottom, pen_.colour);       // right
+  fill(l - half, t - half, r - 1 - half + w, t - half + w, pen_.colour);          // top
+  fill(l - half, b - 1 - half, r - 1 - half + w, b - 1 - half + w, pen_.colour);  // bottom
+}
+
+Size QtPainterTarget::textExtent(const char* text, int length) {
+  QPaintDevice* device = active() ? painter_->device() : nullptr;
+  QFontMetrics metrics(font_, device);
+  const int width = length > 0 ? metrics.horizontalAdvance(QString::fromLatin1(text, length)) : 0;
+  return Size{width, metrics.ascent() + metrics.descent()};
+}
+
+void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
+  if (!active() || length <= 0) return;
+  const QString string = QString::fromLatin1(text, length);
+  QFontMetrics metrics(font_, painter_->device());
+  const long long left = clampCoordinate(x), top = clampCoordinate(y);
+  fill(left, top, left + metrics.horizontalAdvance(string),
+       top + metrics.ascent() + metrics.descent(), bkColour_);
+  painter_->setPen(qColour(textColour_));
+  painter_->drawText(QPoint(int(left), int(top) + metrics.ascent()), string);
+}
+
+void QtPainterTarget::moveTo(int x, int y) {
+  currentX_ = x;
+  currentY_ = y;
+}
+
+void QtPainterTarget::lineTo(int x, int y) {
+  if (active()) {
+    if (pen_.width <= 1) {
+      thinLine(currentX_, currentY_, x, y);
+    } else {
+      wideLine(currentX_, currentY_, x, y);
+    }
+  }
+  currentX_ = x;
+  currentY_ = y;
+}
+
+// One-pixel line from (x0, y0) to (x1, y1) without its last point. Along the major axis every
+// step paints one pixel; the minor coordinate of step i is the nearest to the exact line, a tie
+// going to the side of the start point (as QPainter's own rasterizer does). It is computed
+// directly so that only the steps inside the device and clip are visited. The products
+// need up to 66 bits, hence __int128.
+void QtPainterTarget::thinLine(int x0, int y0, int x1, int y1) {
+  const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
+  if (dx == 0 && dy == 0) return;
+  long long visibleLeft = 0, visibleTop = 0;
+  long long visibleRight = painter_->device()->width();
+  long long visibleBottom = painter_->device()->height();
+  if (clipping_) {
+    visibleLeft = std::max<long long>(visibleLeft, clip_.left);
+    visibleTop = std::max<long long>(visibleTop, clip_.top);
+    visibleRight = std::min<long long>(visibleRight, clip_.right);
+    visibleBottom = std::min<long long>(visibleBottom, clip_.bottom);
+  }
+  if (visibleRight <= visibleLeft || visibleBottom <= visibleTop) return;
+
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  // Work in (major, minor) coordinates; `steps` pixels are painted.
+  const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+  const long long majorDelta = xMajor ? dx : dy, minorDelta = xMajor ? dy : dx;
+  const long long steps = std::llabs(majorDelta);
+  const long long majorSign = majorDelta > 0 ? 1 : -1, minorSign = minorDelta >= 0 ? 1 : -1;
+  const long long minorAbs = std::llabs(minorDelta);
+  const long long majorLow = xMajor ? visibleLeft : visibleTop;
+  const long long majorHigh = (xMajor ? visibleRight : visibleBottom) - 1;
+  const long long minorLow = xMajor ? visibleTop : visibleLeft;
+  const long long minorHigh = (xMajor ? visibleBottom : visibleRight) - 1;
+
+  long long first, last;
+  if (majorSign > 0) {
+    first = majorLow - major0;
+    last = majorHigh - major0;
+  } else {
+    first = major0 - majorHigh;
+    last = major0 - majorLow;
+  }
+  first = std::max<long long>(first, 0);
+  last = std::min<long long>(last, steps - 1);
+
+  // Runs of pixels that share the minor coordinate are painted as one rectangle.
+  long long runStart = 0, runMinor = 0;
+  bool inRun = false;
+  auto flush = [&](long long runEnd) {
+    if (!inRun) return;
+    const long long a = std::min(runStart, runEnd), b = std::max(runStart, runEnd) + 1;
+    if (xMajor) {
+      fill(a, runMinor, b, runMinor + 1, pen_.colour);
+    } else {
+      fill(runMinor, a, runMinor + 1, b, pen_.colour);
+    }
+    inRun = false;
+  };
+  long long previousMajor = 0;
+  for (long long i = first; i <= last; ++i) {
+    const __int128 offset = ((__int128)2 * i * minorAbs + steps - 1) / ((__int128)2 * steps);
+    const long long minor = minor0 + minorSign * (long long)offset;
+    const long long major = major0 + majorSign * i;
+    if (inRun && minor != runMinor) flush(previousMajor);
+    if (minor >= minorLow && minor <= minorHigh && !inRun) {
+      inRun = true;
+      runStart = major;
+      runMinor = minor;
+    }
+    previousMajor = major;
+  }
+  flush(previousMajor);
+}
+
+void QtPainterTarget::wideLine(int x0, int y0, int x1, int y1) {
+  double ax = x0, ay = y0, bx = x1, by = y1;
+  if (!cutToLimit(ax, ay, bx, by)) return;
+  QPen pen(qColour(pen_.colour));
+  pen.setWidth(pen_.width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter_->setPen(pen);
+  painter_->drawLine(QLineF(ax, ay, bx, by));
+}
+
+QtImageTarget::QtImageTarget(int width, int height, int dpi)
+    : QtPainterTarget(dpi, dpi), image_(width, height, QImage::Format_RGB32) {
+  if (image_.isNull()) return;
+  image_.fill(Qt::white);
+  const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+  image_.setDotsPerMeterX(dotsPerMeter);
+  image_.setDotsPerMeterY(dotsPerMeter);
+  painter_.begin(&image_);
+  attach(&painter_);
+}
+
+QtImageTarget::~QtImageTarget() {
+  if (painter_.isActive()) painter_.end();
+}

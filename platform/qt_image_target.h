@@ -1,0 +1,104 @@
+// Our drawing target over Qt. QtPainterTarget draws with a QPainter that is active on any paint
+// device (an image for the screen and for headless plots, a printer page), QtImageTarget owns an
+// RGB32 image and draws into it. Both keep the pixel rules of draw_target.h exactly.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/draw_target.h"
+
+// Rectangles, text positions, clip rectangles and the ends of wide lines are brought within
+// +-kCoordinateLimit before they reach QPainter, whose rasterizer works in fixed point and
+// misbehaves far outside that range. Rectangles and text are clamped (their visible part on any
+// device smaller than the limit stays the same); a wide line is cut to the square so that its
+// direction is kept. One-pixel lines are rasterized here in exact integer arithmetic and need no
+// limit.
+constexpr int kCoordinateLimit = 1 << 20;
+
+// Fonts. A request's negative height is the character height without internal leading, that is
+// the em in device pixels; a positive height is the cell height (ascent + descent); 0 takes the
+// toolkit's default size. A width other than 0 stretches the face horizontally so that its
+// average character width comes to that width.
+//
+// The average character width is the weighted mean of the advances of a to z and the blank that
+// TrueType fonts traditionally record as their average width (the OS/2 table's original
+// definition). That is what the Windows metric reports for Times New Roman; Liberation Serif,
+// which stands in for it, records a newer all-glyph average that is a third larger, so it is
+// measured instead of read. Rounded to the nearest pixel.
+//
+// The fixed font is the system's fixed-pitch face with a cell 13 pixels high at 96 dpi, scaled
+// with the vertical resolution.
+class QtPainterTarget : public DrawTarget {
+ public:
+  // `painter` must stay active on its device while this target draws; dpi are the device's dots
+  // per logical inch. Drawing on a painter that is not active does nothing.
+  QtPainterTarget(QPainter* painter, int dpiX, int dpiY);
+
+  int dotsPerInchX() const override { return dpiX_; }
+  int dotsPerInchY() const override { return dpiY_; }
+
+  void selectPen(const Pen& pen) override;
+  void selectBrush(const Brush& brush) override;
+  void selectFont(const FontRequest& font) override;
+  void selectFixedFont() override;
+  TextMetrics textMetrics() override;
+  TextMetrics metricsOf(const FontRequest& font) override;
+
+  void setBkColour(Rgb colour) override;
+  void setTextColour(Rgb colour) override;
+
+  void setClip(const Rect* rect) override;
+  void fillRect(const Rect& rect, const Brush& brush) override;
+  void rectangle(int left, int top, int right, int bottom) override;
+
+  Size textExtent(const char* text, int length) override;
+  void textOut(int x, int y, const char* text, int length) override;
+
+  void moveTo(int x, int y) override;
+  void lineTo(int x, int y) override;
+
+  const QFont& font() const { return font_; }
+
+ protected:
+  // For a subclass that owns the painter and starts it after this base is built.
+  QtPainterTarget(int dpiX, int dpiY);
+  void attach(QPainter* painter);
+
+ private:
+  bool active() const;
+  QFont makeFont(const FontRequest& request) const;
+  TextMetrics metricsFor(const QFont& font) const;
+  // Paints [left, right) x [top, bottom), coordinates clamped first.
+  void fill(long long left, long long top, long long right, long long bottom, Rgb colour);
+  void thinLine(int x0, int y0, int x1, int y1);
+  void wideLine(int x0, int y0, int x1, int y1);
+
+  QPainter* painter_ = nullptr;
+  int dpiX_;
+  int dpiY_;
+  Pen pen_{0, Rgb{0, 0, 0}, 1};
+  Brush brush_{0, Rgb{255, 255, 255}};
+  Rgb bkColour_{255, 255, 255};
+  Rgb textColour_{0, 0, 0};
+  QFont font_;
+  bool clipping_ = false;
+  Rect clip_{0, 0, 0, 0};
+  int currentX_ = 0;
+  int currentY_ = 0;
+};
+
+// An image of the given size in QImage::Format_RGB32, filled white, drawn on by its own painter.
+// The painter writes straight into the image, so image() shows every operation at once.
+class QtImageTarget : public QtPainterTarget {
+ public:
+  QtImageTarget(int width, int height, int dpi = 96);
+  ~QtImageTarget() override;
+
+  const QImage& image() const { return image_; }
+
+ private:
+  QImage image_;
+  QPainter painter_;
+};
