@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 struct ShownBox {
   std::string text, caption;
   bool operator==(const ShownBox&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const ShownBox& box) {
+    return out << '"' << box.text << "\" / \"" << box.caption << '"';
+  }
 };
 
 class FakeWindow : public Window {
@@ -51,7 +55,7 @@ class FakeWindow : public Window {
 
 class FakeJob : public PrintJob {
  public:
-  FakeJob(RecordingTarget& page, Size size, bool succeeds, int& finished)
+  FakeJob(RecordingTarget& page, Size size, const bool& succeeds, int& finished)
       : page_(page), size_(size), succeeds_(succeeds), finished_(finished) {}
   DrawTarget& target() override { return page_; }
   Size pageSize() override { return size_; }
@@ -63,7 +67,7 @@ class FakeJob : public PrintJob {
  private:
   RecordingTarget& page_;
   Size size_;
-  bool succeeds_;
+  const bool& succeeds_;  // read when the job finishes
   int& finished_;
 };
 

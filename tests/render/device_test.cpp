@@ -1,0 +1,311 @@
+#include "render/device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/render/screen_fixture.h"
+
+namespace {
+
+// Answers metricsOf with a chosen average width and keeps the requests it was asked about.
+class MetricsTarget : public RecordingTarget {
+ public:
+  TextMetrics metricsOf(const FontRequest& font) override {
+    asked.push_back(font);
+    return TextMetrics{averageWidth, 16};
+  }
+  int averageWidth = 8;
+  std::vector<FontRequest> asked;
+};
+
+TEST(MakeFont, SizeInPointsForTheTargetsResolution) {
+  struct Case {
+    int dpiX, dpiY, height, width, averageWidth;
+    int fontHeight, fontWidth;
+  };
+  constexpr Case kCases[] = {
+      // 100 x 96 x 1/72 is 133.3: 13.3 rounds to 13; equal sizes keep the natural width.
+      {96, 96, 100, 100, 8, -13, 8},
+      {96, 96, 100, 100, 6, -13, 6},
+      // x 1333 and y 1166 at 600 dpi: 116.6 rounds to 117; the width is scaled by 1333 / 1166.
+      {600, 600, 140, 160, 8, -117, 9},    // 9.15
+      {600, 600, 140, 160, 4, -117, 5},    // 4.57 rounds up
+      {600, 600, 140, 160, 50, -117, 57},  // 57.16
+      {300, 600, 140, 160, 8, -117, 5},    // x 666: 4.57
+      {72, 72, 100, 100, 8, -10, 8},       // 1/72 held slightly above: 100, not 99
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.dpiX << " " << c.height << " " << c.averageWidth);
+    MetricsTarget t;
+    t.setDotsPerInch(c.dpiX, c.dpiY);
+    t.averageWidth = c.averageWidth;
+    const FontRequest font = makeFont(t, "Times New Roman", c.height, c.width);
+    EXPECT_STREQ(font.face, "Times New Roman");
+    EXPECT_EQ(font.height, c.fontHeight);
+    EXPECT_EQ(font.width, c.fontWidth);
+    ASSERT_EQ(t.asked.size(), 1u);
+    EXPECT_EQ(t.asked[0].height, c.fontHeight);
+    EXPECT_EQ(t.asked[0].width, 0);
+    EXPECT_EQ(t.trace(), "");  // nothing selected: the target is as it was
+  }
+}
+
+TEST(MakeFont, ZeroResolutionGivesTheNaturalWidth) {
+  MetricsTarget t;
+  t.setDotsPerInch(0, 0);
+  const FontRequest font = makeFont(t, "Times New Roman", 100, 100);
+  EXPECT_EQ(font.height, 0);
+  EXPECT_EQ(font.width, 0);
+}
+
+TEST(PrepareDevice, ScreenSetUp) {
+  FakeWindow window(400, 300);
+  PlotSurface s(&window);
+  prepareDevice(s, 0);
+  EXPECT_EQ(window.screen.trace(),
+            "Font \"Times New Roman\" -13 8\n"
+            "FillRgn 0 0 400 300 5\n"
+            "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
+  EXPECT_EQ(s.dc, &window.screen);
+  EXPECT_EQ(window.taken, 1);
+  EXPECT_EQ(window.invalidated, 1);
+  EXPECT_EQ(s.charWidth, 8);
+  EXPECT_EQ(s.lineHeight, 16);
+  EXPECT_EQ(s.cursorX, 80);
+  EXPECT_EQ(s.lineStartX, 80);
+  EXPECT_EQ(s.cursorY, 16);
+  EXPECT_EQ(s.deviceWidth, 400);
+  EXPECT_EQ(s.screenHeight, 300);
+  EXPECT_DOUBLE_EQ(s.deviceAspect, 0.75);
+  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
+  EXPECT_EQ(s.textColourIndex, 1);
+  EXPECT_EQ(s.framePenIndex, 2);
+  EXPECT_EQ(s.brushIndex, 5);
+  EXPECT_EQ(s.penIndex, 0);
+  EXPECT_EQ(s.clientRegion, (Rect{0, 0, 400, 300}));
+  for (int i = 0; i < kPenCount; ++i) {
+    ASSERT_TRUE(s.pens[i].has_value());
+    EXPECT_EQ(s.pens[i]->width, 1);
+    EXPECT_EQ(s.pens[i]->colour, penColours[i]);
+  }
+  for (int i = 0; i < kBrushCount; ++i) EXPECT_EQ(s.brushes[i]->colour, brushColours[i]);
+}
+
+TEST(PrepareDevice, GivesBackTheEarlierScreenTargetFirst) {
+  FakeWindow window;
+  PlotSurface s(&window);
+  prepareDevice(s, 0);
+  prepareDevice(s, 0);
+  EXPECT_EQ(window.taken, 2);
+  EXPECT_EQ(window.released, 1);
+  finishDrawing(s);
+  EXPECT_EQ(window.released, 2);
+  EXPECT_EQ(s.dc, nullptr);
+}
+
+TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
+  class NoTargetWindow : public FakeWindow {
+    DrawTarget* takeScreenTarget() override { return nullptr; }
+  } window;
+  PlotSurface s(&window);
+  prepareDevice(s, 0);
+  setPanel(s, 10, 75, 20, 69, 1);
+  drawBorder(s, -1);
+  finishDrawing(s);
+  EXPECT_EQ(window.screen.trace(), "");
+}
+
+// A print on a 4800 x 6400 page at 600 dpi, after the pens were made 3 wide as the driver does.
+struct Print {
+  explicit Print(std::initializer_list<bool> answers) : installed(&printers) {
+    window.answers = answers;
+    printers.page.setDotsPerInch(600, 600);
+    setPenWidth(surface, 3);
+    prepareDevice(surface, 1);
+  }
+  FakeWindow window{400, 300};
+  FakePrinters printers;
+  InstalledPrinters installed;
+  PlotSurface surface{&window};
+};
+
+const ShownBox kAskPrinter{"Laser", "Shall we print to "};
+const ShownBox kAskColour{"Colour ?", "Notice"};
+const ShownBox kFinished{"Printing is Finished", "Note"};
+
+TEST(Printing, InColour) {
+  Print p({true, true});
+  PlotSurface& s = p.surface;
+  EXPECT_EQ(p.window.boxes, (std::vector<ShownBox>{kAskPrinter, kAskColour}));
+  EXPECT_EQ(p.printers.opened, std::vector<std::string>{"Laser"});
+  EXPECT_EQ(s.printMode, 1);
+  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.dc, &p.printers.page);
+  EXPECT_EQ(s.screenDc, &p.window.screen);
+  EXPECT_EQ(s.deviceWidth, 4800);
+  EXPECT_EQ(s.deviceHeight, 6400);
+  EXPECT_DOUBLE_EQ(s.deviceAspect, 6400.0 / 4800);
+  EXPECT_EQ(s.screenWidth, 400);
+  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
+  EXPECT_EQ(s.pens[0]->width, 3);
+  EXPECT_EQ(s.charWidth, 8);
+  EXPECT_EQ(s.cursorX, 80);
+  EXPECT_TRUE(selectionAllowed(s));
+  // The window was cleared before the questions; the page gets the 14-point font.
+  EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
+  EXPECT_EQ(p.printers.page.trace(),
+            "Font \"Times New Roman\" -117 9\n"
+            "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
+  EXPECT_EQ(p.printers.page.records().back().b, 3);
+
+  p.printers.page.clear();
+  finishDrawing(s);
+  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
+  EXPECT_EQ(p.printers.page.records().back().b, 1);
+  EXPECT_EQ(p.printers.finished, 1);
+  EXPECT_EQ(p.window.boxes.back(), kFinished);
+  EXPECT_EQ(s.printMode, 0);
+  EXPECT_EQ(s.penWidth, 1);
+  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.printerDc, nullptr);
+  EXPECT_EQ(s.printJob, nullptr);
+  EXPECT_EQ(s.dc, nullptr);
+  EXPECT_EQ(s.deviceWidth, 400);
+  EXPECT_EQ(s.deviceHeight, 300);
+  EXPECT_EQ(p.window.released, 1);
+  EXPECT_EQ(linesStarting(p.window.screen.trace(), "Font"),
+            "Font \"Times New Roman\" -13 8\nFont fixed\n");
+  EXPECT_FALSE(s.pens[0].has_value());
+  EXPECT_FALSE(s.brushes[0].has_value());
+  EXPECT_FALSE(s.font.has_value());
+  EXPECT_FALSE(s.clipRegion.has_value());
+  EXPECT_FALSE(s.clientRegion.has_value());
+}
+
+TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
+  Print p({true, false});
+  PlotSurface& s = p.surface;
+  EXPECT_EQ(s.colourOutput, 0);
+  EXPECT_FALSE(selectionAllowed(s));
+  EXPECT_EQ(s.penIndex, 0);
+  EXPECT_EQ(s.framePenIndex, 0);
+  EXPECT_EQ(s.brushIndex, 5);
+  EXPECT_EQ(s.textColourIndex, 0);
+  EXPECT_EQ(s.savedFramePenIndex, 2);
+  EXPECT_EQ(s.savedTextColourIndex, 1);
+  EXPECT_EQ(linesStarting(p.printers.page.trace(), "TextColour"), "TextColour 0 0 0\n");
+  finishDrawing(s);
+  EXPECT_EQ(s.framePenIndex, 2);
+  EXPECT_EQ(s.textColourIndex, 1);
+  EXPECT_EQ(s.brushIndex, 5);
+  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(p.window.boxes.back(), kFinished);
+}
+
+TEST(Printing, DeclinedPlotsOnTheWindow) {
+  Print p({false});
+  PlotSurface& s = p.surface;
+  EXPECT_EQ(p.window.boxes, std::vector<ShownBox>{kAskPrinter});
+  EXPECT_TRUE(p.printers.opened.empty());
+  EXPECT_EQ(s.printMode, 0);
+  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.dc, &p.window.screen);
+  EXPECT_EQ(s.deviceWidth, 400);
+  finishDrawing(s);
+  EXPECT_EQ(p.window.boxes.size(), 1u);  // no closing note
+  EXPECT_EQ(p.window.released, 1);
+}
+
+TEST(Printing, NameIsTheEntryUpToItsFirstComma) {
+  struct Case {
+    std::string entry, name;
+  };
+  const Case kCases[] = {
+      {"Laser,winspool,LPT1:", "Laser"},
+      {"Office printer", "Office printer"},
+      {",x", ""},
+      {std::string(98, 'p'), std::string(98, 'p')},
+      {std::string(99, 'p'), std::string(99, 'p')},
+      {std::string(120, 'p'), std::string(99, 'p')},
+  };
+  for (const auto& c : kCases) {
+    FakeWindow window;
+    FakePrinters access;
+    access.entry = c.entry;
+    InstalledPrinters installed(&access);
+    PlotSurface s(&window);
+    prepareDevice(s, 1);  // the question is declined
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0], (ShownBox{c.name, "Shall we print to "})) << c.entry;
+  }
+}
+
+TEST(Printing, NoDefaultPrinterSaysSoAndPrintsNothing) {
+  for (bool installed : {false, true}) {
+    SCOPED_TRACE(installed);
+    FakeWindow window;
+    FakePrinters access;
+    access.hasDefault = false;
+    InstalledPrinters install(installed ? &access : nullptr);
+    PlotSurface s(&window);
+    setPenWidth(s, 3);
+    prepareDevice(s, 1);
+    EXPECT_EQ(window.boxes, (std::vector<ShownBox>{{"No default printer is set up", "Note"}}));
+    EXPECT_EQ(s.printMode, 0);
+    EXPECT_EQ(s.dc, &window.screen);
+    finishDrawing(s);
+    EXPECT_EQ(window.boxes.size(), 1u);
+    EXPECT_TRUE(access.opened.empty());
+  }
+}
+
+TEST(Printing, PrinterThatCannotBeOpenedIsReported) {
+  FakeWindow window;
+  FakePrinters access;
+  access.opens = false;
+  InstalledPrinters installed(&access);
+  window.answers = {true, false};
+  PlotSurface s(&window);
+  prepareDevice(s, 1);
+  EXPECT_EQ(window.boxes, (std::vector<ShownBox>{
+                              kAskPrinter,
+                              kAskColour,
+                              {"The printer could not be opened; nothing was printed", "Note"}}));
+  EXPECT_EQ(s.printMode, 0);
+  EXPECT_EQ(s.colourOutput, 1);  // the screen plot that follows is in colour
+  EXPECT_EQ(s.dc, &window.screen);
+  finishDrawing(s);
+  EXPECT_EQ(window.boxes.size(), 3u);
+}
+
+TEST(Printing, FailedJobIsReportedInsteadOfTheClosingNote) {
+  Print p({true, true});
+  p.printers.finishes = false;
+  finishDrawing(p.surface);
+  EXPECT_EQ(p.printers.finished, 1);
+  ASSERT_EQ(p.window.boxes.size(), 3u);
+  EXPECT_EQ(
+      p.window.boxes[2],
+      (ShownBox{"The printer could not finish the page; it may not have been printed", "Note"}));
+  EXPECT_EQ(p.surface.printMode, 0);
+  EXPECT_EQ(p.window.released, 1);
+}
+
+TEST(SetPenWidth, RemakesEveryPenAndSelectsPenZeroOnThePrinter) {
+  Print p({true, true});
+  p.printers.page.clear();
+  p.window.screen.clear();
+  setPenWidth(p.surface, 5);
+  for (const auto& pen : p.surface.pens) EXPECT_EQ(pen->width, 5);
+  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
+  EXPECT_EQ(p.window.screen.trace(), "");
+
+  Screen screen;
+  setPenWidth(screen.surface, 2);
+  EXPECT_EQ(screen.surface.pens[15]->width, 2);
+  EXPECT_EQ(screen.trace(), "");  // nothing is selected on the screen
+}
+
+}  // namespace
