@@ -1,0 +1,179 @@
+#include "plotdata/curve_sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "calc/calculator.h"
+
+namespace {
+
+class Sampler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetSheets();
+    clearVariables();
+  }
+  void TearDown() override { resetSheets(); }
+
+  static void setLine(int row, const char* line) { setRowLine(fdataSheet().rows[row], line); }
+
+  static std::string statement(double x, int graph = 1) {
+    char text[kStatementCapacity];
+    composeStatement(text, fdataSheet(), 5, graph, x);
+    return text;
+  }
+};
+
+TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
+  EXPECT_EQ(statement(0.5),
+            "x =   0.50000000000000,a    = 1,b    = 1,c    = 1,d    = 1,e    = 1,y1   = sin(a*x)");
+  EXPECT_EQ(statement(-2.0, 5),
+            "x =  -2.00000000000000,a    = 1,b    = 1,c    = 1,d    = 1,e    = 1,y5   = sin(5*x)");
+}
+
+// x is written as "%18.14f" would, whatever the locale: rounded to 14 decimals (ties to even),
+// the field growing past 18 characters when needed.
+constexpr double kXs[] = {
+    0.5,  -0.5,  123456.789, 0.0,   -0.0,   4e-15,   5e-15,    1e-14,   1.0 / 32768,   3.0 / 32768,
+    1e17, 1e259, -1e259,     1e300, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_TRUE_MIN, 12345678.0,
+};
+
+TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
+  for (double x : kXs) {
+    SCOPED_TRACE(x);
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "x = %18.14f,", x);
+    EXPECT_EQ(statement(x).substr(0, std::strlen(expected)), expected);
+  }
+  EXPECT_EQ(statement(123456.789).substr(0, 26), "x = 123456.78900000000431,");
+}
+
+// Every line at its longest and the widest x still fit, with the terminator, exactly.
+TEST_F(Sampler, LongestTextFitsTheBuffer) {
+  const std::string longest(119, 'q');
+  for (int row = 1; row <= 11; ++row) setLine(row, longest.c_str());
+  char text[kStatementCapacity + 16];
+  std::memset(text, '#', sizeof text);
+  const int length = composeStatement(text, fdataSheet(), 5, 1, -DBL_MAX);
+  EXPECT_EQ(length + 1, kStatementCapacity);
+  EXPECT_EQ(int(std::strlen(text)), length);
+  EXPECT_EQ(text[kStatementCapacity], '#');
+  EXPECT_EQ(std::string(text).substr(length - 119), longest);
+}
+
+struct CountCase {
+  const char* nf;
+  int graphCount;
+};
+
+constexpr CountCase kCounts[] = {
+    {"1", 1}, {"5", 5}, {"6", 5}, {"7", 5}, {"0", 0}, {"-1", -1}, {"x", 0}, {"3 graphs", 3},
+};
+
+TEST_F(Sampler, GraphCountIsNfAtMostFive) {
+  for (const auto& c : kCounts) {
+    SCOPED_TRACE(c.nf);
+    composeRow(fdataSheet().rows[kFdataNf], "nf  ", c.nf);
+    const CurveSampler sampler(fdataSheet());
+    EXPECT_EQ(sampler.graphCount, c.graphCount);
+    EXPECT_EQ(sampler.graphIndex, 1);
+    EXPECT_EQ(sampler.lastFailed, 0);
+    EXPECT_EQ(sampler.parameterCount, 5);
+  }
+}
+
+TEST_F(Sampler, DefaultGraphs) {
+  CurveSampler sampler(fdataSheet());
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), std::sin(0.5));
+  EXPECT_EQ(sampler.lastFailed, 0);
+  sampler.graphIndex = 2;
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), std::sin(1.0));
+  sampler.graphIndex = 5;
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.25), std::sin(1.25));
+}
+
+struct FormulaCase {
+  const char* line;  // formula line of graph 1
+  double x;
+  double value;
+  int failed;
+};
+
+// The value is the variable that sorts last, on a freshly cleared table.
+constexpr FormulaCase kFormulas[] = {
+    {"y1   = z + 1", 2.0, 0.0, 0},  // z, never assigned, sorts after y1
+    {"y1   = x, z = 3", 2.0, 3.0, 0}, {"y1   = x, y10 = 7", 2.0, 7.0, 0},  // y10 sorts after y1
+    {"y1   = x, Z = 7", 2.0, 2.0, 0},  // upper case sorts before
+    {"y1   = foo(x)", 2.5, 2.5, 1},    // unknown function: x
+    {"y1   = 1/(x-5)", 5.0, 5.0, 1},   // divide by zero before y1 exists: x
+    {"y1   = x", 4e-15, 0.0, 0},       // rounds to 0.00000000000000
+    {"y1   = x", 6e-15, 1e-14, 0},    {"y1   = x +", 1.0, 1.0, 1},  // syntax error
+};
+
+TEST_F(Sampler, LastSortedVariable) {
+  for (const auto& c : kFormulas) {
+    SCOPED_TRACE(c.line);
+    clearVariables();
+    setLine(kFdataY1, c.line);
+    CurveSampler sampler(fdataSheet());
+    EXPECT_NEAR(sampler.valueAt(c.x), c.value, 1e-15);
+    EXPECT_EQ(sampler.lastFailed, c.failed);
+  }
+}
+
+TEST_F(Sampler, FailingSampleInACurveYieldsThePreviousValue) {
+  setLine(kFdataY1, "y1   = 1/(x-5)");
+  CurveSampler sampler(fdataSheet());
+  EXPECT_DOUBLE_EQ(sampler.valueAt(4.0), -1.0);
+  EXPECT_DOUBLE_EQ(sampler.valueAt(5.0), -1.0);
+  EXPECT_EQ(sampler.lastFailed, 1);
+  EXPECT_DOUBLE_EQ(sampler.valueAt(6.0), 1.0);
+  EXPECT_EQ(sampler.lastFailed, 0);
+}
+
+TEST_F(Sampler, ParameterLinesAreStatements) {
+  setLine(2, "b    = 2*a");
+  setLine(kFdataY1, "y1   = b*x");
+  CurveSampler sampler(fdataSheet());
+  EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 3.0);
+  setLine(1, "q    = 4");  // a is no longer assigned here, q is
+  clearVariables();
+  EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 0.0);
+}
+
+TEST_F(Sampler, HugeXIsEvaluated) {
+  setLine(kFdataY1, "y1   = x");
+  CurveSampler sampler(fdataSheet());
+  for (double x : {1e300, -1e300, DBL_MAX}) {
+    SCOPED_TRACE(x);
+    const double value = sampler.valueAt(x);
+    EXPECT_EQ(sampler.lastFailed, 0);
+    EXPECT_NEAR(value / x, 1.0, 1e-12);
+  }
+}
+
+// "inf" and "nan" would be read as names, so such an x is refused without touching the table.
+TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
+  CurveSampler sampler(fdataSheet());
+  sampler.valueAt(1.0);
+  const int variables = variableCount();
+  for (double x : {INFINITY, -INFINITY, NAN}) {
+    sampler.lastFailed = 0;
+    EXPECT_TRUE(std::isnan(sampler.valueAt(x)));
+    EXPECT_EQ(sampler.lastFailed, 1);
+  }
+  for (int graph : {0, 6, -1}) {
+    sampler.graphIndex = graph;
+    sampler.lastFailed = 0;
+    EXPECT_TRUE(std::isnan(sampler.valueAt(1.0)));
+    EXPECT_EQ(sampler.lastFailed, 1);
+  }
+  EXPECT_EQ(variableCount(), variables);
+}
+
+}  // namespace
