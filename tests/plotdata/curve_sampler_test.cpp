@@ -53,6 +53,32 @@ TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
   EXPECT_EQ(statement(123456.789).substr(0, 26), "x = 123456.78900000000431,");
 }
 
+// The exact fast path for ordinary magnitudes against the library, over many mantissas and
+// exponents, with the ties k / 2^15 among them.
+TEST_F(Sampler, NumberMatchesPrintfOverManyValues) {
+  unsigned long long seed = 88172645463325252ULL;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    double x;
+    const unsigned long long r = next();
+    if (i % 4 == 0) {
+      x = double(r % 4000000) / 32768.0 - 60.0;  // halves of the 14th decimal and near them
+    } else {
+      x = std::ldexp(double(r >> 11) / 9007199254740992.0, int(next() % 70) - 50);
+      if (r & 1) x = -x;
+    }
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "x = %18.14f,", x);
+    const std::string text = statement(x);
+    ASSERT_EQ(text.substr(0, std::strlen(expected)), expected) << i;
+  }
+}
+
 // Every line at its longest and the widest x still fit, with the terminator, exactly.
 TEST_F(Sampler, LongestTextFitsTheBuffer) {
   const std::string longest(119, 'q');
