@@ -1,0 +1,375 @@
+#include "render/plot_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/calculator.h"
+#include "plotdata/curve_sampler.h"
+#include "plotdata/param_sheet.h"
+#include "render/world_mapping.h"
+#include "tests/render/screen_fixture.h"
+
+namespace {
+
+void setRow(ParamSheet& sheet, int row, const char* value) {
+  composeRow(sheet.rows[row], sheet.rows[row].name, value);
+}
+
+// Fresh sheets, calculator and shell flags, and a 400 x 300 plot window.
+struct Plot : testing::Test {
+  Plot() {
+    resetSheets();
+    clearVariables();
+    plotState() = PlotState{};
+  }
+  ~Plot() override {
+    resetSheets();
+    plotState() = PlotState{};
+  }
+  std::string trace() const { return window.screen.trace(); }
+
+  FakeWindow window{400, 300};
+  PlotSurface surface{&window};
+};
+
+// A percentage rectangle on the 400 x 300 target as its clip line.
+std::string clipOf(int left, int right, int bottom, int top) {
+  return "Clip " + std::to_string(left * 4) + " " + std::to_string((100 - top) * 3) + " " +
+         std::to_string(right * 4) + " " + std::to_string((100 - bottom) * 3) + "\n";
+}
+
+// The clip rectangles in the order they first appear.
+std::string distinctClips(const std::string& trace) {
+  std::string clips = linesStarting(trace, "Clip "), out;
+  std::size_t start = 0;
+  while (start < clips.size()) {
+    const std::size_t end = clips.find('\n', start) + 1;
+    const std::string line = clips.substr(start, end - start);
+    if (line != "Clip off\n" && out.find(line) == std::string::npos) out += line;
+    start = end;
+  }
+  return out;
+}
+
+struct LayoutCase {
+  const char* nf;
+  int graphTop, parameterTop, legendBottom, readoutBottom;
+};
+constexpr LayoutCase kLayouts[] = {
+    {"1", 81, 66, 83, 68}, {"2", 78, 68, 80, 70}, {"5", 69, 59, 71, 61},
+    {"0", 84, 74, 86, 76}, {"7", 69, 59, 71, 61},  // at most 5 graphs
+};
+
+TEST_F(Plot, PanelLayoutOnTheScreen) {
+  for (const auto& c : kLayouts) {
+    SCOPED_TRACE(c.nf);
+    setRow(fdataSheet(), 6, c.nf);
+    window.screen.clear();
+    plotState().plotted = 0;
+    plotGraphs(surface, 0, 0);
+    EXPECT_EQ(distinctClips(trace()), clipOf(10, 75, 20, c.graphTop) +
+                                          clipOf(77, 98, 20, c.parameterTop) +
+                                          clipOf(10, 75, c.legendBottom, 90));
+    EXPECT_EQ(plotState().plotted, 1);
+    window.screen.clear();
+    plotGraphs(surface, 1, 0);
+    EXPECT_EQ(distinctClips(trace()),
+              clipOf(10, 75, 20, c.graphTop) + clipOf(77, 98, c.readoutBottom, 90));
+  }
+}
+
+TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
+  FakePrinters access;
+  access.pageSize = Size{400, 300};
+  InstalledPrinters installed(&access);
+  window.answers = {true, true};
+  plotGraphs(surface, 0, 1);
+  EXPECT_EQ(distinctClips(access.page.trace()),
+            clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
+  EXPECT_EQ(plotState().plotted, 0);  // a print does not make the window plotted
+  EXPECT_EQ(window.boxes.back(), (ShownBox{"Printing is Finished", "Note"}));
+  EXPECT_EQ(surface.penWidth, 1);
+  EXPECT_EQ(surface.dc, nullptr);
+}
+
+TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
+  FakePrinters access;
+  InstalledPrinters installed(&access);
+  window.answers = {true, false};
+  setRow(fdataSheet(), 6, "5");
+  plotGraphs(surface, 0, 1);
+  const std::string page = access.page.trace();
+  struct Only {
+    const char *prefix, *line;
+  };
+  constexpr Only kOnly[] = {{"Pen ", "Pen 0\n"},
+                            {"Brush ", "Brush 5\n"},
+                            {"TextColour ", "TextColour 0 0 0\n"},
+                            {"BkColour ", "BkColour 255 255 255\n"}};
+  for (const auto& only : kOnly) {
+    const std::string used = linesStarting(page, only.prefix);
+    ASSERT_FALSE(used.empty()) << only.prefix;
+    std::string expected;
+    while (expected.size() < used.size()) expected += only.line;
+    EXPECT_EQ(used, expected);
+  }
+  EXPECT_EQ(linesStarting(page, "FillRgn"), "");  // panels are not filled
+}
+
+TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
+  FakePrinters access;
+  InstalledPrinters installed(&access);
+  window.answers = {false};
+  plotGraphs(surface, 0, 1);
+  EXPECT_NE(linesStarting(trace(), "LineTo"), "");
+  EXPECT_EQ(window.boxes.size(), 1u);
+  EXPECT_EQ(plotState().plotted, 0);
+}
+
+// Without ticks and axes, every pen followed by a move starts a curve.
+void plainFrame() {
+  setRow(gdataSheet(), 3, "0");  // y 0..2: no x axis
+  setRow(gdataSheet(), 5, "4");
+  setRow(gdataSheet(), 6, "0");
+  setRow(gdataSheet(), 8, "0");
+}
+
+std::string curveStarts(const std::string& trace) {
+  std::string out;
+  for (std::size_t at = trace.find("\nMoveTo"); at != std::string::npos;
+       at = trace.find("\nMoveTo", at + 1)) {
+    const std::size_t penStart = trace.rfind('\n', at - 1) + 1;
+    if (trace.compare(penStart, 4, "Pen ") == 0)
+      out += trace.substr(penStart, at - penStart) + "\n";
+  }
+  return out;
+}
+
+TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
+  plainFrame();
+  setRow(fdataSheet(), 6, "5");
+  plotGraphs(surface, 0, 0);
+  EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
+}
+
+TEST_F(Plot, CurvePointsAndLegendColours) {
+  setRow(gdataSheet(), 5, "4");
+  setRow(fdataSheet(), 7, "y1 = x/5");
+  plotGraphs(surface, 0, 0);
+  const std::string t = trace();
+  // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
+  const std::size_t curve = t.find("Pen 13\n");
+  ASSERT_NE(curve, std::string::npos);
+  EXPECT_EQ(t.substr(curve, t.find("Brush 4") - curve),
+            "Pen 13\nMoveTo 40 149\nLineTo 105 126\nLineTo 170 103\nLineTo 235 80\n"
+            "LineTo 300 57\n");
+  // Parameter lines (panel 308..392 from 102) and the legend line in graph 1's colour.
+  EXPECT_NE(t.find("TextOut 316 107 \"a    = 1\"\n"), std::string::npos);
+  EXPECT_NE(t.find("TextOut 316 171 \"e    = 1\"\n"), std::string::npos);
+  EXPECT_NE(t.find("TextColour 255 0 255\nTextOut 48 35 \"y1   = y1 = x/5\"\n"), std::string::npos);
+}
+
+TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
+  plainFrame();
+  setRow(gdataSheet(), 4, "10");  // y 0..10
+  setRow(fdataSheet(), 6, "2");
+  setRow(fdataSheet(), 7, "z + 1, z = y1");
+  setRow(fdataSheet(), 8, "z + 1, z = y2");
+  plotGraphs(surface, 0, 0);
+  // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
+  const std::string points =
+      "MoveTo 40 223\nLineTo 105 205\nLineTo 170 188\nLineTo 235 170\nLineTo 300 153\n";
+  const std::string t = trace();
+  const std::size_t curves = t.find("Pen 13\n");
+  ASSERT_NE(curves, std::string::npos);
+  EXPECT_EQ(t.substr(curves, t.find("Brush 4") - curves), "Pen 13\n" + points + "Pen 1\n" + points);
+}
+
+TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
+  setRow(fdataSheet(), 7, "x*x");
+  plotGraphs(surface, 0, 0);
+  window.screen.clear();
+  plotState().mouseX = 66;   // x = 1 on the 40..300 panel over 0..10
+  plotState().mouseY = 500;  // below the panel: y0
+  plotGraphs(surface, 1, 0);
+  EXPECT_EQ(linesStarting(trace(), "TextOut"),
+            "TextOut 316 35 \"x = 1.00000\"\n"
+            "TextOut 316 51 \"Y = -2.00000\"\n"
+            "TextOut 316 67 \"f1(x) = 1.00000\"\n"
+            "TextOut 316 83 \"f1'(x) = 2.00000\"\n"
+            "TextOut 316 99 \"f1\\\"(x) = 2.00000\"\n");
+  // The panel is filled and framed afresh, erasing the previous read-out.
+  EXPECT_NE(trace().find("FillRgn 308 30 392 96 2\n"), std::string::npos);
+}
+
+TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
+  struct Case {
+    const char* nf;
+    int lines;
+    const char* last;
+  };
+  constexpr Case kCases[] = {{"3", 5, "f3(x) = "}, {"0", 2, "Y = "}, {"-1", 2, "Y = "}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.nf);
+    setRow(fdataSheet(), 6, c.nf);
+    plotGraphs(surface, 0, 0);
+    window.screen.clear();
+    plotState().mouseX = 0;  // left of the panel: x0
+    plotState().mouseY = 0;  // above it: y1
+    plotGraphs(surface, 1, 0);
+    const std::string texts = linesStarting(trace(), "TextOut");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), c.lines);
+    EXPECT_NE(texts.find("\"x = 0.00000\""), std::string::npos);
+    EXPECT_NE(texts.find("\"Y = 2.00000\""), std::string::npos);
+    const std::string last = texts.substr(texts.rfind('"', texts.size() - 3) + 1);
+    EXPECT_EQ(last.substr(0, std::strlen(c.last)), c.last);
+  }
+}
+
+TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
+  plotGraphs(surface, 1, 0);
+  EXPECT_EQ(trace(), "");
+  plotGraphs(surface, 0, 0);
+  plotState().plotted = 0;  // the window was resized
+  window.screen.clear();
+  plotGraphs(surface, 1, 0);
+  EXPECT_EQ(trace(), "");
+  plotState().plotted = 1;
+  plotGraphs(surface, 1, 0);
+  EXPECT_NE(trace(), "");
+}
+
+TEST_F(Plot, ReadOutLineTooLongIsCut) {
+  setRow(fdataSheet(), 7, "1e100");
+  plotGraphs(surface, 0, 0);
+  window.screen.clear();
+  plotGraphs(surface, 1, 0);
+  const std::string texts = linesStarting(trace(), "TextOut");
+  const std::size_t at = texts.find("\"f1(x) = 1");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(texts.find('"', at + 1) - at - 1, 79u);
+}
+
+TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
+  struct Case {
+    const char *x0, *x1, *y0, *y1, *n;
+  };
+  constexpr Case kCases[] = {
+      {"3", "3", "-2", "2", "10"},
+      {"0", "10", "1", "1", "10"},
+      {"0", "0", "0", "0", "0"},
+      {"nan", "1", "0", "inf", "10"},
+      {"-1e308", "1e308", "-1e308", "1e308", "10"},
+      {"0", "10", "-2", "2", "-5"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
+    setRow(gdataSheet(), 1, c.x0);
+    setRow(gdataSheet(), 2, c.x1);
+    setRow(gdataSheet(), 3, c.y0);
+    setRow(gdataSheet(), 4, c.y1);
+    setRow(gdataSheet(), 5, c.n);
+    plotGraphs(surface, 0, 0);
+    plotState().mouseX = 100;
+    plotState().mouseY = 100;
+    plotGraphs(surface, 1, 0);
+  }
+  setRow(fdataSheet(), 6, "-2000000000");  // the layout formulas leave int
+  plotGraphs(surface, 0, 0);
+  plotGraphs(surface, 1, 0);
+}
+
+// A sampler that yields a fixed sequence of values and keeps the x it was asked about.
+class TableSampler : public CurveSampler {
+ public:
+  explicit TableSampler(std::vector<double> values)
+      : CurveSampler(fdataSheet()), values(std::move(values)) {}
+  double valueAt(double x) override {
+    xs.push_back(x);
+    return values[xs.size() - 1 < values.size() ? xs.size() - 1 : values.size() - 1];
+  }
+  std::vector<double> values;
+  std::vector<double> xs;
+};
+
+struct CurveCase {
+  int n;
+  std::vector<double> values;
+  const char* trace;
+};
+
+TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  const CurveCase kCases[] = {
+      {4,
+       {0, 1, 2, 1, 0},
+       "MoveTo 40 240\nLineTo 105 93\nLineTo 170 -53\nLineTo 235 93\n"
+       "LineTo 300 240\n"},
+      {1, {0, 1}, "MoveTo 40 240\nLineTo 300 93\n"},
+      {0, {1}, "MoveTo 40 93\n"},
+      {-2, {1}, "MoveTo 40 93\n"},
+      {4, {0, nan, 1, 1, -inf}, "MoveTo 40 240\nMoveTo 170 93\nLineTo 235 93\n"},
+      {4, {nan, inf, nan, 1e300, 0}, "MoveTo 235 -4194304\nLineTo 300 240\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.n);
+    Screen screen;
+    setPanel(screen.surface, 10, 75, 20, 69, 1);
+    setWorld(screen.surface, 0, 10, 0, 1, c.n);
+    screen.forget();
+    TableSampler sampler(c.values);
+    plotCurve(screen.surface, sampler, 0, 10, c.n);
+    EXPECT_EQ(screen.trace(), c.trace);
+    EXPECT_EQ(sampler.xs.size(), static_cast<std::size_t>(c.n > 0 ? c.n + 1 : 1));
+  }
+}
+
+TEST_F(Plot, PlotCurveComputesEveryXAfresh) {
+  Screen screen;
+  setPanel(screen.surface, 10, 75, 20, 69, 1);
+  setWorld(screen.surface, 0, 1, 0, 1, 10);
+  TableSampler sampler({0.5});
+  plotCurve(screen.surface, sampler, 0, 1, 10);
+  ASSERT_EQ(sampler.xs.size(), 11u);
+  for (int i = 0; i <= 10; ++i) EXPECT_EQ(sampler.xs[i], i * 0.1) << i;  // i x step + x0
+}
+
+// Counts lines without keeping them, to draw a curve of a million steps.
+class CountingTarget : public RecordingTarget {
+ public:
+  void lineTo(int x, int y) override {
+    ++lines;
+    lastX = x;
+    lastY = y;
+  }
+  long lines = 0;
+  int lastX = 0, lastY = 0;
+};
+
+TEST_F(Plot, MillionStepCurve) {
+  CountingTarget counter;
+  PlotSurface s;
+  s.dc = &counter;
+  s.deviceWidth = 400;
+  s.deviceHeight = 300;
+  s.deviceAspect = 0.75;
+  setPanel(s, 10, 75, 20, 69, 1);
+  setWorld(s, 0, 10, 0, 1, 1000000);
+  class Constant : public CurveSampler {
+   public:
+    Constant() : CurveSampler(fdataSheet()) {}
+    double valueAt(double) override { return 1; }
+  } sampler;
+  plotCurve(s, sampler, 0, 10, 1000000);
+  EXPECT_EQ(counter.lines, 1000000);
+  EXPECT_EQ(counter.lastX, 300);
+  EXPECT_EQ(counter.lastY, 93);
+  s.dc = nullptr;
+}
+
+}  // namespace
