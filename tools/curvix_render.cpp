@@ -1,0 +1,126 @@
+// curvix-render: what the plot window shows after a click, drawn without a display into a PNG,
+// on the default sheets with the rows given on the command line changed; optionally the read-out
+// after one mouse move, and a trace of every drawing operation on standard output.
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "render/device.h"
+#include "render/plot_driver.h"
+#include "render/plot_surface.h"
+#include "tools/render_options.h"
+#include "tools/render_window.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: curvix-render [--size WxH] [--fdata NAME=VALUE]... [--gdata NAME=VALUE]...\n"
+    "                     [--mouse X,Y] [--trace] OUT.png\n"
+    "Draws what the plot window shows after a click into OUT.png, without a display.\n"
+    "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480)\n"
+    "  --fdata NAME=VALUE  sets a row of the fdata sheet: a b c d e nf y1 y2 y3 y4 y5\n"
+    "  --gdata NAME=VALUE  sets a row of the gdata sheet: x0 x1 y0 y1 n t1 tt1 t2 tt2 tsize\n"
+    "                      xlab ylab title\n"
+    "                      NAME is the row's name without its padding; the row's line becomes\n"
+    "                      its padded name, \" = \" and VALUE, as if typed in a data window\n"
+    "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
+    "  --trace             also prints every drawing operation on standard output, one a line,\n"
+    "                      in the format of platform/recording_target.h\n"
+    "  -h, --help          prints this text\n"
+    "Options take their value as the next argument or after \"=\"; \"--\" ends the options.\n"
+    "Rows are changed in the order given, starting from the built-in defaults. The image is\n"
+    "written only when everything succeeded, and the trace is printed only then.\n"
+    "Exit status: 0 on success, 2 for bad usage, a bad value or an output that cannot be "
+    "written.\n";
+
+[[noreturn]] void fail(const std::string& message, bool withUsage) {
+  std::fprintf(stderr, "curvix-render: %s\n", message.c_str());
+  if (withUsage) std::fprintf(stderr, "\n%s", kUsage);
+  std::exit(2);
+}
+
+// QSaveFile writes beside the output and renames only when everything was written, so a
+// failure leaves neither a partial image nor a damaged earlier file.
+bool savePng(const QImage& image, const std::string& path, std::string& error) {
+  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  if (!image.save(&file, "PNG")) {
+    error = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
+                                                 : "the image could not be encoded";
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+// Standard error is for this tool's own one-line errors. Qt's remarks on running without a
+// desktop (no runtime folder, no window manager) are no fault of the plot, so only its critical
+// and fatal messages get through.
+void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) {
+    std::fprintf(stderr, "curvix-render: %s\n", message.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RenderOptions options;
+  const ParseResult parsed = parseRenderOptions(argc, argv, options);
+  switch (parsed.outcome) {
+    case ParseOutcome::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case ParseOutcome::UsageError:
+      fail(parsed.message, true);
+    case ParseOutcome::InputError:
+      fail(parsed.message, false);
+    case ParseOutcome::Run:
+      break;
+  }
+  applyRowSettings(options);
+
+  // Fonts need an application object, and that needs a platform; without a display the
+  // offscreen one serves. Qt sees none of our arguments, so none of them is taken for its own.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qInstallMessageHandler(qtMessage);
+  int qtArgc = 1;
+  char* qtArgv[] = {argv[0], nullptr};
+  QGuiApplication app(qtArgc, qtArgv);
+
+  HeadlessWindow window(options.width, options.height, options.trace);
+  if (!window.usable()) {
+    fail("cannot make an image of " + std::to_string(options.width) + "x" +
+             std::to_string(options.height) + " pixels",
+         false);
+  }
+  {
+    PlotSurface surface(&window);
+    plotGraphs(surface, 0, 0);
+    if (options.mouse) {
+      plotState().mouseX = options.mouseX;
+      plotState().mouseY = options.mouseY;
+      plotGraphs(surface, 1, 0);
+    }
+    finishDrawing(surface);
+  }
+
+  std::string error;
+  if (!savePng(window.image(), options.output, error)) {
+    fail("cannot write \"" + options.output + "\": " + error, false);
+  }
+  if (const RecordingTarget* recorder = window.recorder()) {
+    const std::string trace = recorder->trace();
+    std::fwrite(trace.data(), 1, trace.size(), stdout);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 2;
+}
