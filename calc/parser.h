@@ -1,0 +1,11 @@
+// The parser of the formula language. It reads a text once, character by character, and runs
+// each grammar rule's action the moment the rule is recognized, so the text is evaluated while
+// it is parsed. Its stack budget is fixed; the first syntax error ends the parse.
+#pragma once
+
+// Parses and evaluates `text` (NUL-terminated), leaving the outcome in the calculator's status.
+void parseText(const char* text);
+
+// The position of the first character not yet consumed, counted from 1.
+int parserLine();
+int parserColumn();

@@ -1,0 +1,58 @@
+#include "calc/runtime.h"
+
+#include <cfenv>
+
+#include "calc/parser.h"
+
+Calculator theCalculator;
+
+void setError(const char* message) {
+  ErrorState& error = theCalculator.error;
+  if (error.status == ParseStatus::Running) error.status = ParseStatus::SemanticError;
+  error.message = message;
+  error.line = parserLine();
+  error.column = parserColumn();
+}
+
+double& lookupVariable(int length) {
+  const char* name = endName(length);
+  double* place = findOrInsert(theCalculator.symbols, name);
+  if (place != nullptr) return *place;
+  setError("Symbol Table Full");
+  return theCalculator.symbols.spareVariable;
+}
+
+int evaluateText(const char* text) {
+  resetStacks();
+  // Overflow and invalid operations must give infinities and NaNs, never a trap. The default
+  // environment masks every exception; only a host that unmasked some pays for the switch.
+  bool trapsEnabled = fegetexcept() != 0;
+  std::fenv_t saved;
+  if (trapsEnabled) std::feholdexcept(&saved);
+  parseText(text != nullptr ? text : "");
+  if (trapsEnabled) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetenv(&saved);
+  }
+  return theCalculator.error.status == ParseStatus::Accepted ? 0 : 1;
+}
+
+void clearVariables() {
+  clearTable(theCalculator.symbols);
+}
+
+int variableCount() {
+  return theCalculator.symbols.count;
+}
+
+const char* variableName(int index) {
+  return theCalculator.symbols.entries[index].name;
+}
+
+double variableValue(int index) {
+  return theCalculator.symbols.entries[index].value;
+}
+
+const ErrorState& errorState() {
+  return theCalculator.error;
+}

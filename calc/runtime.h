@@ -1,0 +1,81 @@
+// What the grammar's actions work on: the process-wide calculator with its variables, its two
+// stacks and its error state, and the operations the actions call. Internal to calc/; the
+// public face is calculator.h.
+#pragma once
+
+#include "calc/calculator.h"
+#include "calc/stacks.h"
+#include "calc/symbol_table.h"
+
+struct Calculator {
+  SymbolTable symbols;
+  CharacterStack names;
+  ArgumentStack arguments;
+  ErrorState error;
+};
+
+// The one calculator of the process.
+extern Calculator theCalculator;
+
+// Records a report: the status becomes SemanticError unless another outcome is already set,
+// and the message and the parser's current position are kept (each report overwrites the last).
+void setError(const char* message);
+
+inline bool calculatorRunning() {
+  return theCalculator.error.status == ParseStatus::Running;
+}
+
+// Empties both stacks, as at the start of every text.
+inline void resetStacks() {
+  theCalculator.names.cursor = 0;
+  theCalculator.arguments.top = 0;
+}
+
+inline void pushNameChar(char c) {
+  CharacterStack& stack = theCalculator.names;
+  if (stack.cursor == kCharacterCapacity) {
+    setError("Character Stack Overflow");
+    return;
+  }
+  stack.chars[stack.cursor++] = c;
+}
+
+// Takes the name of `length` characters off the top of the character stack. The text stays
+// readable until the next pushNameChar.
+inline const char* endName(int length) {
+  CharacterStack& stack = theCalculator.names;
+  stack.chars[stack.cursor] = '\0';
+  stack.cursor -= length;
+  return stack.chars + stack.cursor;
+}
+
+inline void pushArgument(double value) {
+  ArgumentStack& stack = theCalculator.arguments;
+  if (stack.top == kArgumentCapacity) {
+    setError("Argument Stack Full");
+    return;
+  }
+  stack.values[stack.top++] = value;
+}
+
+// Removes the `count` topmost arguments and yields the first of them; the rest follow it in the
+// order they were pushed, valid until the next pushArgument.
+inline const double* popArguments(int count) {
+  ArgumentStack& stack = theCalculator.arguments;
+  stack.top -= count;
+  return stack.values + stack.top;
+}
+
+// The place of the variable whose name of `length` characters was just read, created with 0.0
+// if it is new; the spare variable when the table is full.
+double& lookupVariable(int length);
+
+// The divisor "/" uses: 1.0 instead of zero or NaN, which is reported.
+inline double checkDivisor(double divisor) {
+  // `divisor != divisor` is true exactly for NaN.
+  if (divisor == 0.0 || divisor != divisor) {
+    setError("Divide by Zero");
+    return 1.0;
+  }
+  return divisor;
+}

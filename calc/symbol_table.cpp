@@ -1,0 +1,50 @@
+#include "calc/symbol_table.h"
+
+#include <cstring>
+
+namespace {
+
+// Byte-wise as unsigned values, like strcmp; written out so that the short names of a formula
+// compare without a library call.
+int compareNames(const char* a, const char* b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  while (*x == *y && *x != 0) {
+    ++x;
+    ++y;
+  }
+  return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+}  // namespace
+
+double* findOrInsert(SymbolTable& table, const char* name) {
+  int lo = 0;
+  int hi = table.count - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int order = compareNames(name, table.entries[mid].name);
+    if (order == 0) return &table.entries[mid].value;
+    if (order < 0) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  // The fullness test comes after the search: an existing name is found also in a full table.
+  if (table.count == kSymbolCapacity) return nullptr;
+  std::size_t length = std::strlen(name);
+  if (length >= kNameStoreSize) length = kNameStoreSize - 1;
+  char* slot = table.names[table.count];
+  std::memcpy(slot, name, length);
+  slot[length] = '\0';
+  std::memmove(&table.entries[lo + 1], &table.entries[lo],
+               sizeof(SymbolEntry) * static_cast<std::size_t>(table.count - lo));
+  table.entries[lo] = SymbolEntry{slot, 0.0};
+  ++table.count;
+  return &table.entries[lo].value;
+}
+
+void clearTable(SymbolTable& table) {
+  table.count = 0;
+}

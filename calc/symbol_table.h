@@ -1,0 +1,32 @@
+// The calculator's variables: up to 100 named doubles kept sorted by name, byte by byte as
+// unsigned values, so that a lookup is a binary search and the read-out comes out in order.
+// Names live in a fixed store, so creating a variable never allocates.
+#pragma once
+
+// A plotted text uses seven variables; the table's size is part of the language's limits
+// ("Symbol Table Full" past it).
+constexpr int kSymbolCapacity = 100;
+// The longest name the character stack can hold, plus its NUL.
+constexpr int kNameStoreSize = 1001;
+
+struct SymbolEntry {
+  const char* name;  // points into SymbolTable::names
+  double value;
+};
+
+struct SymbolTable {
+  SymbolEntry entries[kSymbolCapacity];
+  int count = 0;
+  // One name slot per possible entry. Entries are only ever removed all at once, so the slot of
+  // the n-th variable created since the last clear is slot n.
+  char names[kSymbolCapacity][kNameStoreSize];
+  // Handed out when the table is full; outlives every clear.
+  double spareVariable = 0.0;
+};
+
+// Binary search for `name`; inserts it with 0.0 when absent and there is room. Yields the place
+// of its value, or null when the name is new and the table is full (the caller reports that).
+double* findOrInsert(SymbolTable& table, const char* name);
+
+// Forgets every entry; the spare variable stays.
+void clearTable(SymbolTable& table);
