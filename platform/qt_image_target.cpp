@@ -152,17 +152,19 @@ TextMetrics QtPainterTarget::metricsOf(const FontRequest& font) {
 
 void QtPainterTarget::setClip(const Rect* rect) {
   clipping_ = rect != nullptr;
+  if (rect) {
+    clip_ = Rect{int(clampCoordinate(std::min(rect->left, rect->right))),
+                 int(clampCoordinate(std::min(rect->top, rect->bottom))),
+                 int(clampCoordinate(std::max(rect->left, rect->right))),
+                 int(clampCoordinate(std::max(rect->top, rect->bottom)))};
+  }
   if (!active()) return;
   if (!rect) {
     painter_->setClipping(false);
     return;
   }
-  const long long left = clampCoordinate(std::min(rect->left, rect->right));
-  const long long right = clampCoordinate(std::max(rect->left, rect->right));
-  const long long top = clampCoordinate(std::min(rect->top, rect->bottom));
-  const long long bottom = clampCoordinate(std::max(rect->top, rect->bottom));
-  clip_ = Rect{int(left), int(top), int(right), int(bottom)};
-  painter_->setClipRect(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+  painter_->setClipRect(
+      QRect(clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top));
   painter_->setClipping(true);
 }
 
