@@ -1,0 +1,267 @@
+// Runs the built curvix-calc on tables of cases: printed variables and located errors, the JSON
+// form read back field by field, files, standard input, exit codes and usage errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/tools/json_reader.h"
+#include "tests/tools/run_program.h"
+
+namespace {
+
+const std::string kCalc = CURVIX_CALC_PATH;
+
+RunResult calc(const std::vector<std::string>& args) {
+  return runProgram(kCalc, args);
+}
+RunResult calcWithInput(const std::vector<std::string>& args, const std::string& input) {
+  return runProgram(kCalc, args, &input);
+}
+
+std::string repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Texts and what the plain output shows for them.
+struct PrintCase {
+  std::vector<std::string> texts;  // each given with -e
+  std::string out;
+  int exitCode;
+};
+
+const std::vector<PrintCase> kPrintCases = {
+    {{"x = 1, y = x + 1"}, "x = 1\ny = 2\n", 0},
+    {{"x = 0.3, h = 1/3"}, "h = 0.3333333333333333\nx = 0.30000000000000004\n", 0},
+    {{"x = 1e400, y = -x, z = x - x, m = -0"}, "m = -0\nx = inf\ny = -inf\nz = nan\n", 0},
+    {{"x = 12345678901234567890"}, "x = 12345678901234567168\n", 0},
+    {{""}, "", 0},
+    // Variables persist from one text to the next.
+    {{"a = 2", "b = a * 3"}, "a = 2\na = 2\nb = 6\n", 0},
+    {{"x = "}, "1:5: Unexpected eof\nx = \n    ^\n", 1},
+    {{"x = 1/0"}, "1:8: Divide by Zero\nx = 1/0\n       ^\n", 1},
+    {{"x = 1 +\n\n  * 2"}, "3:3: Unexpected '*'\n  * 2\n  ^\n", 1},
+    {{"x = 1 +\r\n $"}, "2:2: Unexpected '$'\n $\n ^\n", 1},
+    // Tabs run to the next stop of 8 in the shown line, so the caret stays under the column.
+    {{"x\t= $"}, "1:11: Unexpected '$'\nx       = $\n          ^\n", 1},
+    {{"\tx = $"}, "1:13: Unexpected '$'\n        x = $\n            ^\n", 1},
+    {{"\tx\t= $"}, "1:19: Unexpected '$'\n        x       = $\n" + repeat(" ", 18) + "^\n", 1},
+    // A form feed takes no column, a vertical tab one; bytes outside printable ASCII show as '?'.
+    {{"x = 1 + \f\v$"}, "1:10: Unexpected '$'\nx = 1 + ?$\n         ^\n", 1},
+    {{"x = 1 + \xe9"}, "1:9: Unexepected input\nx = 1 + ?\n        ^\n", 1},
+    {{"x = \"q\""}, "1:5: Unexpected '\"'\nx = \"q\"\n    ^\n", 1},
+    // Later texts still run after a failed one; the status tells that one failed.
+    {{"x = 1", "y = ", "z = 2"}, "x = 1\n1:5: Unexpected eof\ny = \n    ^\nx = 1\nz = 2\n", 1},
+    {{"x = 1 // c"}, "1:11: Unexpected eof\nx = 1 // c\n          ^\n", 1},
+};
+
+TEST(CurvixCalc, PrintsVariablesOrTheLocatedError) {
+  for (const PrintCase& c : kPrintCases) {
+    std::vector<std::string> args;
+    for (const std::string& text : c.texts) {
+      args.push_back("-e");
+      args.push_back(text);
+    }
+    SCOPED_TRACE(c.texts.front());
+    const RunResult result = calc(args);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, c.exitCode);
+  }
+}
+
+// The parser's overflow line on standard error gives the position; it is shown like any error.
+TEST(CurvixCalc, StackOverflowIsPlacedFromTheParsersLine) {
+  const std::string deepest = "x = " + repeat("(", 30) + "1" + repeat(")", 30);
+  const std::string tooDeep = "x = " + repeat("(", 31) + "1" + repeat(")", 31);
+  EXPECT_EQ(calc({"-e", deepest}).out, "x = 1\n");
+  const RunResult result = calc({"-e", tooDeep});
+  EXPECT_EQ(result.out, "1:37: Parser stack overflow\n" + tooDeep + "\n" + repeat(" ", 36) + "^\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.exitCode, 1);
+}
+
+Json readJsonLine(const std::string& line) {
+  Json value;
+  EXPECT_TRUE(JsonReader::read(line, value)) << line;
+  return value;
+}
+
+TEST(CurvixCalc, JsonHasExactlyTheFieldsInOrder) {
+  const RunResult result = calc({"--json", "-e", "x = 1"});
+  EXPECT_EQ(result.out,
+            "{\"accepted\": true, \"status\": 1, \"message\": null, \"line\": 0, \"column\": 0, "
+            "\"variables\": [[\"x\", 1]]}\n");
+  EXPECT_EQ(result.exitCode, 0);
+}
+
+// The JSON state after each text of one run, read back: the error state carries its latest report
+// from text to text, and values read back to the very same doubles.
+TEST(CurvixCalc, JsonReadsBackToTheCalculatorsState) {
+  const std::string tooDeep = "x = " + repeat("-", 31) + "1";
+  const RunResult result =
+      calc({"--json", "-e", "x = 0.1, h = 1/3, m = -0, i = 1e400, n = i - i", "-e", "y = \"", "-e",
+            "x = 2", "-e", "z = 1/0", "-e", tooDeep, "-e", "big = 12345678901234567890"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> lines = splitLines(result.out);
+  ASSERT_EQ(lines.size(), 6u);
+
+  struct Expected {
+    bool accepted;
+    int status;
+    const char* message;  // null for JSON null
+    int line, column;
+    int variables;
+  };
+  const Expected expected[] = {
+      {true, 1, nullptr, 0, 0, 5},           {false, 2, "Unexpected '\"'", 1, 5, 5},
+      {true, 1, "Unexpected '\"'", 1, 5, 5}, {false, 5, "Divide by Zero", 1, 8, 5},
+      {false, 4, "Divide by Zero", 1, 8, 5}, {true, 1, "Divide by Zero", 1, 8, 6},
+  };
+  std::vector<Json> objects;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    objects.push_back(readJsonLine(lines[i]));
+    const Json& o = objects.back();
+    ASSERT_EQ(o.members.size(), 6u);
+    const char* keys[] = {"accepted", "status", "message", "line", "column", "variables"};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(o.members[k].first, keys[k]);
+    EXPECT_EQ(o.find("accepted")->boolean, expected[i].accepted);
+    EXPECT_EQ(o.find("status")->number, expected[i].status);
+    if (expected[i].message == nullptr) {
+      EXPECT_EQ(o.find("message")->kind, Json::Kind::Null);
+    } else {
+      EXPECT_EQ(o.find("message")->text, expected[i].message);
+    }
+    EXPECT_EQ(o.find("line")->number, expected[i].line);
+    EXPECT_EQ(o.find("column")->number, expected[i].column);
+    EXPECT_EQ(o.find("variables")->items.size(), static_cast<std::size_t>(expected[i].variables));
+  }
+
+  // Table order, names and exact values of the first text.
+  const std::vector<Json>& vars = objects[0].find("variables")->items;
+  ASSERT_EQ(vars.size(), 5u);
+  const char* names[] = {"h", "i", "m", "n", "x"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(vars[i].items[0].text, names[i]);
+  EXPECT_EQ(vars[0].items[1].number, 1.0 / 3.0);
+  EXPECT_EQ(vars[1].items[1].text, "inf");
+  EXPECT_EQ(vars[2].items[1].number, 0.0);
+  EXPECT_TRUE(std::signbit(vars[2].items[1].number));
+  EXPECT_EQ(vars[3].items[1].text, "nan");
+  EXPECT_EQ(vars[4].items[1].number, 0.1);
+  const std::vector<Json>& last = objects[5].find("variables")->items;
+  EXPECT_EQ(last[0].items[0].text, "big");
+  EXPECT_EQ(last[0].items[1].number, 12345678901234567890.0);
+  // The overflow keeps the parser's own line on standard error.
+  EXPECT_NE(result.err.find("\nParser stack overflow, line 1, column 37\n"), std::string::npos)
+      << result.err;
+}
+
+// Texts that are files: comments and newlines inside, a NUL ending the text.
+TEST(CurvixCalc, EvaluatesFilesAsWholeTexts) {
+  char path[] = "/tmp/curvix-calc-file-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string contents =
+      std::string("x = 1, // one\n/* two */ y = x + 1\n") + std::string(1, '\0') + "z = ";
+  ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+  close(fd);
+  const RunResult result = calc({"-f", path, "-e", "w = y"});
+  EXPECT_EQ(result.out, "x = 1\ny = 2\nw = 2\nx = 1\ny = 2\n");
+  EXPECT_EQ(result.exitCode, 0);
+  unlink(path);
+}
+
+TEST(CurvixCalc, ReportsAnErrorOnTheLineOfTheFileWhereItIs) {
+  char path[] = "/tmp/curvix-calc-file-XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const std::string contents = "a = 1,\n\tb = a +\n\tc d\n";
+  ASSERT_EQ(write(fd, contents.data(), contents.size()), static_cast<ssize_t>(contents.size()));
+  close(fd);
+  const RunResult result = calc({"-f", path});
+  EXPECT_EQ(result.out, "3:11: Unexpected 'd'\n        c d\n          ^\n");
+  EXPECT_EQ(result.exitCode, 1);
+  unlink(path);
+}
+
+TEST(CurvixCalc, UnreadableFileIsOneLineAndStatus2) {
+  for (const char* path : {"/nonexistent/curvix", "/tmp"}) {
+    SCOPED_TRACE(path);
+    const RunResult result = calc({"-e", "x = 1", "-f", path});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");  // nothing is evaluated before the files are read
+    EXPECT_EQ(result.err.rfind(std::string("curvix-calc: cannot read ") + path + ": ", 0), 0u)
+        << result.err;
+    EXPECT_EQ(splitLines(result.err).size(), 1u);
+  }
+}
+
+TEST(CurvixCalc, BadUsageShowsTheUsageAndStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-e"}, {"-f"}, {"-x"}, {"x = 1"}, {"--json", "-e", "x = 1", "-f"}, {"--jso"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const RunResult result = calc(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("curvix-calc: ", 0), 0u);
+    EXPECT_NE(result.err.find("Usage: curvix-calc"), std::string::npos);
+  }
+  const RunResult help = calc({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: curvix-calc", 0), 0u);
+}
+
+// Without -e or -f every line of standard input is a text; no prompt when it is not a terminal.
+TEST(CurvixCalc, ReadsLinesFromStandardInput) {
+  struct InputCase {
+    std::string input;
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+  };
+  const InputCase cases[] = {
+      {"x = 1\ny = x + 1\n", {}, "x = 1\nx = 1\ny = 2\n", 0},
+      {"x = 1\ny = x + 1", {}, "x = 1\nx = 1\ny = 2\n", 0},  // last line without a newline
+      {"", {}, "", 0},
+      {"x = 1\n\ny = \n", {}, "x = 1\nx = 1\n1:5: Unexpected eof\ny = \n    ^\n", 1},
+      {std::string("x = 1\0y\n", 8), {}, "x = 1\n", 0},
+      {"x = 1\ny = (\n",
+       {"--json"},
+       "{\"accepted\": true, \"status\": 1, \"message\": null, \"line\": 0, \"column\": 0, "
+       "\"variables\": [[\"x\", 1]]}\n"
+       "{\"accepted\": false, \"status\": 2, \"message\": \"Unexpected eof\", \"line\": 1, "
+       "\"column\": 6, \"variables\": [[\"x\", 1]]}\n",
+       1},
+  };
+  for (const InputCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    const RunResult result = calcWithInput(c.args, c.input);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, c.exitCode);
+  }
+  // With no standard input at all the run ends at once.
+  const RunResult none = calc({});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.exitCode, 0);
+}
+
+}  // namespace

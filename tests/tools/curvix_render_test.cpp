@@ -1,0 +1,343 @@
+// Runs the built curvix-render on tables of cases: exit codes and messages, the size of the PNG
+// written (or that none is), and trace lines at the device coordinates the panel and world
+// arithmetic gives for the client size.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+#ifdef CURVIX_RENDER_PATH
+const std::string kRender = CURVIX_RENDER_PATH;
+#else
+const std::string kRender;
+#endif
+
+struct ToolRun {
+  std::string out, err;
+  int exitCode = -1;  // -1 when the program did not exit normally
+};
+
+std::string slurp(const std::string& path) {
+  std::string contents;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    std::fclose(file);
+  }
+  return contents;
+}
+
+bool exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// A folder of its own for each test, removed with everything in it afterwards.
+class RenderTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (kRender.empty()) GTEST_SKIP() << "curvix-render is not built (no Qt)";
+    char name[] = "/tmp/curvix-render-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Output goes through files, so that a long trace can never block the program.
+  ToolRun render(const std::vector<std::string>& args) {
+    const std::string outPath = path(".stdout"), errPath = path(".stderr");
+    std::vector<char*> argv{const_cast<char*>(kRender.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    ToolRun run;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = slurp(outPath);
+    run.err = slurp(errPath);
+    unlink(outPath.c_str());
+    unlink(errPath.c_str());
+    return run;
+  }
+
+  std::string dir_;
+};
+
+// Width and height from a PNG's header, or -1, -1 when the bytes are no PNG.
+struct PngSize {
+  int width = -1, height = -1;
+};
+PngSize pngSize(const std::string& bytes) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return {};
+  }
+  auto be32 = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+// Arguments before the output file, what must follow, and the image expected (0 x 0: none).
+struct ExitCase {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string errPart;  // part of the message on standard error; "" for none at all
+  int width, height;
+};
+
+const std::string kLongValue112(112, '1');
+
+const std::vector<ExitCase> kExitCases = {
+    {{}, 0, "", 640, 480},
+    {{"--size", "800x600"}, 0, "", 800, 600},
+    {{"--size=320x200"}, 0, "", 320, 200},
+    {{"--size", "1x1"}, 0, "", 1, 1},
+    {{"--size", "16384x1"}, 0, "", 16384, 1},
+    {{"--size", "1x16384"}, 0, "", 1, 16384},
+    {{"--size", "16385x1"}, 2, "bad size \"16385x1\"", 0, 0},
+    {{"--size", "1x16385"}, 2, "bad size", 0, 0},
+    {{"--size", "0x480"}, 2, "bad size \"0x480\"", 0, 0},
+    {{"--size", "640x0"}, 2, "bad size", 0, 0},
+    {{"--size", "-640x480"}, 2, "bad size", 0, 0},
+    {{"--size", "640x-480"}, 2, "bad size", 0, 0},
+    {{"--size", "+640x480"}, 2, "bad size", 0, 0},
+    {{"--size", "640x"}, 2, "bad size", 0, 0},
+    {{"--size", "x480"}, 2, "bad size", 0, 0},
+    {{"--size", "640*480"}, 2, "bad size", 0, 0},
+    {{"--size", "640x480x2"}, 2, "bad size", 0, 0},
+    {{"--size", "640 x480"}, 2, "bad size", 0, 0},
+    {{"--size", "99999999999x480"}, 2, "bad size", 0, 0},
+    {{"--size", ""}, 2, "bad size", 0, 0},
+    {{"--mouse", "639,479"}, 0, "", 640, 480},
+    {{"--mouse", "0,0"}, 0, "", 640, 480},
+    {{"--mouse", "640,479"}, 2, "bad mouse position \"640,479\"", 0, 0},
+    {{"--mouse", "639,480"}, 2, "bad mouse position", 0, 0},
+    {{"--mouse", "-1,10"}, 2, "bad mouse position", 0, 0},
+    {{"--mouse", "10,-1"}, 2, "bad mouse position", 0, 0},
+    {{"--mouse", "10"}, 2, "bad mouse position", 0, 0},
+    {{"--mouse", "10;20"}, 2, "bad mouse position", 0, 0},
+    {{"--mouse", "1,2,3"}, 2, "bad mouse position", 0, 0},
+    // The client area the mouse must lie in is the one given, wherever --size stands.
+    {{"--mouse", "700,500", "--size", "800x600"}, 0, "", 800, 600},
+    {{"--size", "100x100", "--mouse", "100,50"}, 2, "bad mouse position", 0, 0},
+    {{"--fdata", "nf=3", "--fdata", "y1=x*x", "--gdata", "x0=-5"}, 0, "", 640, 480},
+    {{"--fdata", "title=x"}, 2, "unknown fdata row \"title\"", 0, 0},
+    {{"--gdata", "nf=3"}, 2, "unknown gdata row \"nf\"", 0, 0},
+    {{"--fdata", "y9=1"}, 2, "unknown fdata row \"y9\"", 0, 0},
+    // The name is the row's name without its padding; headers are no rows to set.
+    {{"--fdata", "y1  =x"}, 2, "unknown fdata row \"y1  \"", 0, 0},
+    {{"--fdata", "fdata=3"}, 2, "unknown fdata row", 0, 0},
+    {{"--gdata", "=3"}, 2, "unknown gdata row \"\"", 0, 0},
+    {{"--fdata", "y1"}, 2, "bad fdata setting \"y1\": expected NAME=VALUE", 0, 0},
+    // A value must fit the row's line: 119 characters less the padded name and " = ".
+    {{"--fdata", "a=" + kLongValue112}, 0, "", 640, 480},
+    {{"--fdata", "a=" + kLongValue112 + "1"}, 2, "is too long: at most 112 characters", 0, 0},
+    {{"--gdata", "title=" + std::string(107, 't')}, 0, "", 640, 480},
+    {{"--gdata", "title=" + std::string(108, 't')}, 2, "at most 107 characters", 0, 0},
+    {{"--colour"}, 2, "unknown option \"--colour\"", 0, 0},
+    {{"-s", "640x480"}, 2, "unknown option \"-s\"", 0, 0},
+    {{"--fdata"}, 2, "", 0, 0},  // the output name is taken as the value: no output is left
+    {{"extra.png"}, 2, "more than one output file", 0, 0},
+};
+
+TEST_F(RenderTool, ExitCodesMessagesAndImageSize) {
+  for (const ExitCase& c : kExitCases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a.substr(0, 30) + " ";
+    SCOPED_TRACE(shown);
+    const std::string out = path("out.png");
+    unlink(out.c_str());
+    unlink(path("extra.png").c_str());
+    std::vector<std::string> args = c.args;
+    args.push_back(out);
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, "");
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+      const PngSize size = pngSize(slurp(out));
+      EXPECT_EQ(size.width, c.width);
+      EXPECT_EQ(size.height, c.height);
+    } else {
+      EXPECT_EQ(run.err.rfind("curvix-render: ", 0), 0u) << run.err;
+      EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+      EXPECT_FALSE(exists(out));
+      EXPECT_FALSE(exists(path("extra.png")));
+    }
+  }
+}
+
+// Errors in the shape of the command line are followed by the usage text; errors in a value
+// are one line alone.
+TEST_F(RenderTool, UsageTextForHelpAndBadUsageOnly) {
+  const ToolRun help = render({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_EQ(help.out.rfind("Usage: curvix-render ", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"--bogus", "a.png"}, {"--size"}, {"a", "b"}}) {
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("\nUsage: curvix-render "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.find("\n\nUsage")) << "one line before the usage";
+  }
+
+  const ToolRun bad = render({"--size", "0x1", path("a.png")});
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_EQ(bad.err, "curvix-render: bad size \"0x1\": expected WxH, each from 1 to 16384\n");
+}
+
+TEST_F(RenderTool, UnwritableOutputLeavesNothing) {
+  mkdir(path("sub").c_str(), 0700);
+  const std::vector<std::string> outputs = {path("missing/out.png"), path("sub"), ""};
+  for (const std::string& out : outputs) {
+    SCOPED_TRACE(out);
+    const ToolRun run = render({"--trace", out});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "") << "no trace without an image";
+    EXPECT_EQ(run.err.rfind("curvix-render: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_FALSE(exists(path("missing")));
+  // Nothing was left beside the folder that was named as the output either.
+  EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir_ + "' | grep -v '^sub$')\"").c_str()), 0);
+}
+
+// The trace lines that must be present for the arguments (before the output file).
+struct TraceCase {
+  std::vector<std::string> args;
+  std::vector<std::string> present;
+  std::vector<std::string> absent;
+};
+
+// 640 x 480, nf 1: graph panel 10..75 across and 20..81 up, so left trunc(64.0) = 64, right
+// trunc(480.0) = 480, top trunc(19 * 4.8) = trunc(91.2) = 91, bottom trunc(80 * 4.8) = 384;
+// parameter panel 77..98 and 20..66: 492 (492.8), 627 (627.2), 163 (163.2), 384; legend 10..75
+// and 83..90: top 48, bottom trunc(81.6) = 81; read-out 77..98 and 68..90: 492, 48, 627,
+// trunc(153.6) = 153. The world -2..2 on 293 pixels gives yScale 73.25, so y = 0 is at
+// trunc(384 - 2 * 73.25 + 0.5) = 238; x 0..10 on 416 pixels gives xScale 41.6.
+const std::vector<TraceCase> kTraceCases = {
+    {{},
+     {"Font \"Times New Roman\" -13 ", "FillRgn 0 0 640 480 5\n", "Rectangle 64 91 480 384\n",
+      "MoveTo 64 238\nLineTo 480 238\n", "Rectangle 492 163 627 384\n", "Rectangle 64 48 480 81\n",
+      "\"y1   = sin(a*x)\"\n", "\"a    = 1\"\n", "\"e    = 1\"\n", "Pen 13\n"},
+     {"Rectangle 492 48 627 153\n", "\"y2   ", "MoveTo 64 384\nLineTo 64 91\n"}},
+    // 800 x 600 with nf 3: k = 75, g = 10. Graph panel 80, trunc(25 * 6) = 150, 600, 480;
+    // parameter panel 77..98 and 20..65: 616, 210, 784, 480; legend 77..90 up: 80, 60, 600, 138.
+    {{"--size", "800x600", "--fdata", "nf=3"},
+     {"Rectangle 80 150 600 480\n", "Rectangle 616 210 784 480\n", "Rectangle 80 60 600 138\n",
+      "\"y2   = sin(2*x)\"\n", "\"y3   = sin(3*x)\"\n", "Pen 13\n", "Pen 1\n"},
+     {"\"y4   "}},
+    // x from -5: xScale 416 / 15, so x = 0 is at trunc(5 * 27.7333 + 64 + 0.5) = 203, and the y
+    // axis runs from the bottom edge (384) up to trunc(384 - 4 * 73.25 + 0.5) = 91.
+    {{"--gdata", "x0=-5"}, {"MoveTo 203 384\nLineTo 203 91\n", "TextOut "}, {}},
+    // Mouse at 272, 238: x = (272 - 64) / 41.6 = 5, Y = -2 + 146 / 73.25 = -0.00683.
+    {{"--mouse", "272,238"},
+     {"Rectangle 492 48 627 153\n", "\"x = 5.00000\"\n", "\"Y = -0.00683\"\n",
+      "\"f1(x) = -0.95892\"\n", "\"f1'(x) = 0.28366\"\n", "\"f1\\\"(x) = 0.95892\"\n"},
+     {}},
+    // Beyond the graph panel the read-out clamps to the world window.
+    {{"--mouse", "3,470"}, {"\"x = 0.00000\"\n", "\"Y = -2.00000\"\n"}, {}},
+    // x 0..416 over 416 pixels: one unit per pixel, so the mouse at 65 reads x = 1.
+    {{"--fdata", "y1=x*x", "--gdata", "x1=416", "--mouse", "65,300"},
+     {"\"y1   = x*x\"\n", "\"x = 1.00000\"\n", "\"f1(x) = 1.00000\"\n", "\"f1'(x) = 2.00000\"\n",
+      "\"f1\\\"(x) = 2.00000\"\n"},
+     {}},
+};
+
+TEST_F(RenderTool, TraceHoldsTheArithmeticsCoordinates) {
+  for (const TraceCase& c : kTraceCases) {
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    std::vector<std::string> args = c.args;
+    args.push_back("--trace");
+    args.push_back(path("out.png"));
+    const ToolRun run = render(args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string trace = "\n" + run.out;
+    // A piece starts a line, or, for a quoted text, ends one.
+    auto found = [&](const std::string& piece) {
+      return trace.find(piece[0] == '"' ? " " + piece : "\n" + piece) != std::string::npos;
+    };
+    for (const std::string& piece : c.present) EXPECT_TRUE(found(piece)) << piece;
+    for (const std::string& piece : c.absent) EXPECT_FALSE(found(piece)) << piece;
+  }
+}
+
+// The trace comes from the run that painted the image: with and without it the PNG is the same,
+// and the read-out's panel is drawn last, over the full plot.
+TEST_F(RenderTool, TraceAndImageComeFromOneRun) {
+  const ToolRun plain = render({"--mouse", "300,200", path("plain.png")});
+  const ToolRun traced = render({"--mouse", "300,200", "--trace", path("traced.png")});
+  ASSERT_EQ(plain.exitCode, 0);
+  ASSERT_EQ(traced.exitCode, 0);
+  EXPECT_EQ(plain.out, "");
+  EXPECT_EQ(slurp(path("plain.png")), slurp(path("traced.png")));
+  EXPECT_GT(traced.out.size(), 1000u);
+  EXPECT_EQ(traced.out.back(), '\n');
+  EXPECT_LT(traced.out.find("Rectangle 64 91 480 384\n"),
+            traced.out.find("Rectangle 492 48 627 153\n"));
+  // 500 segments of the curve, after the one move that starts it: the trace is complete.
+  const std::size_t curveStart = traced.out.find("Pen 13\n");
+  ASSERT_NE(curveStart, std::string::npos);
+  const std::size_t curveEnd = traced.out.find("Pen ", curveStart + 7);
+  int lines = 0;
+  for (std::size_t at = traced.out.find("\nLineTo ", curveStart); at < curveEnd;
+       at = traced.out.find("\nLineTo ", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 500);
+}
+
+// An earlier image at the output's path is replaced whole.
+TEST_F(RenderTool, ReplacesAnExistingOutput) {
+  const std::string out = path("out.png");
+  {
+    FILE* file = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(std::string(1000000, 'z').c_str(), file);
+    std::fclose(file);
+  }
+  const ToolRun run = render({"--size", "50x40", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string bytes = slurp(out);
+  EXPECT_EQ(pngSize(bytes).width, 50);
+  EXPECT_EQ(pngSize(bytes).height, 40);
+  EXPECT_EQ(bytes.find("zzzz"), std::string::npos);
+}
+
+}  // namespace

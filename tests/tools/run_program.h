@@ -1,0 +1,84 @@
+// Runs a built program for the tools' tests: given arguments and the bytes of its standard input
+// (or none: /dev/null), yields what it wrote to standard output and error and its exit status.
+// Output goes through files, so a program that writes much can never block the test.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exitCode = -1;  // -1 when the program did not exit normally
+};
+
+namespace run_program_detail {
+
+inline std::string scratchFile(const std::string& contents) {
+  char name[] = "/tmp/curvix-tools-test-XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) std::abort();
+  std::size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = write(fd, contents.data() + written, contents.size() - written);
+    if (n <= 0) std::abort();
+    written += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return name;
+}
+
+inline std::string slurp(const std::string& path) {
+  std::string contents;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    std::fclose(file);
+  }
+  return contents;
+}
+
+}  // namespace run_program_detail
+
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::string* input = nullptr) {
+  using namespace run_program_detail;
+  const std::string inPath = input != nullptr ? scratchFile(*input) : "/dev/null";
+  const std::string outPath = scratchFile("");
+  const std::string errPath = scratchFile("");
+
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  pid_t pid = 0;
+  RunResult result;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.out = slurp(outPath);
+  result.err = slurp(errPath);
+  if (input != nullptr) unlink(inPath.c_str());
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return result;
+}

@@ -1,0 +1,320 @@
+// curvix-calc: the plotter's calculator in a terminal, for trying a formula before plotting it
+// and for scripted checks. Every text runs on the one process-wide calculator, so variables carry
+// over from text to text as they do from sample to sample in the plotter.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calculator.h"
+#include "tools/json_text.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "Usage: curvix-calc [--json] [-e TEXT]... [-f FILE]...\n"
+    "Evaluates formula texts on one calculator; variables persist from one text to the next.\n"
+    "  -e TEXT     evaluate TEXT; texts given with -e and -f run in the order given\n"
+    "  -f FILE     evaluate the whole of FILE as one text (newlines and comments allowed)\n"
+    "  --json      print one JSON object per text instead (see below)\n"
+    "  -h, --help  print this text\n"
+    "Without -e and -f, each line of standard input is one text, without its newline (so a\n"
+    "// comment, which needs a newline to end it, only works with -f).\n"
+    "\n"
+    "After an accepted text all variables are printed as \"name = value\" in the table's order,\n"
+    "values with the digits that read back to the same double. After a failed one, the message is\n"
+    "printed as \"line:column: message\", then the offending line and a caret under the column;\n"
+    "tabs are shown as blanks to the next stop of 8, carriage returns and form feeds (which take\n"
+    "no column) are left out, and other bytes outside printable ASCII are shown as '?'. A parser\n"
+    "stack overflow is printed as \"line:column: Parser stack overflow\" from the position the\n"
+    "parser writes to standard error, or as \"Parser stack overflow\" alone if that line cannot\n"
+    "be read.\n"
+    "\n"
+    "--json prints, for each text, one line\n"
+    "  {\"accepted\": bool, \"status\": int, \"message\": string or null, \"line\": int,\n"
+    "   \"column\": int, \"variables\": [[name, value], ...]}\n"
+    "with the calculator's error state as it stands after the text: message and position are\n"
+    "those of the latest report of the run (null and 0 before the first one), and a stack\n"
+    "overflow (status 4) leaves them as they were; the parser's own overflow line still goes to\n"
+    "standard error. Infinite and NaN values are the strings \"inf\", \"-inf\" and \"nan\"; in\n"
+    "strings, bytes outside printable ASCII are escaped one by one as \\u00XX.\n"
+    "\n"
+    "A NUL byte ends a text. Exit status: 0 when every text was accepted, 1 when one was not,\n"
+    "2 for bad usage or an unreadable file.\n";
+
+[[noreturn]] void usageError(const char* problem, const char* argument) {
+  std::fprintf(stderr, "curvix-calc: %s%s\n\n%s", problem, argument, kUsage);
+  std::exit(2);
+}
+
+// A whole file as one text; the calculator stops reading at the first NUL, if there is one.
+bool readFile(const char* path, std::string& text) {
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  const int savedErrno = errno;
+  std::fclose(file);
+  errno = savedErrno;
+  return !failed;
+}
+
+// The parser announces a stack overflow, with its position, only on standard error. While a text
+// is evaluated, file descriptor 2 is pointed at a pipe so that the position can be read back;
+// everything captured other than that line is passed on to the real standard error.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    readEnd_ = fds[0];
+    writeEnd_ = fds[1];
+    savedStderr_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+    if (savedStderr_ < 0) {
+      close(readEnd_);
+      close(writeEnd_);
+      readEnd_ = writeEnd_ = -1;
+    }
+  }
+
+  void begin() {
+    if (savedStderr_ < 0) return;
+    std::fflush(stderr);
+    dup2(writeEnd_, 2);
+  }
+
+  // Restores standard error and yields what was written while captured.
+  std::string end() {
+    std::string captured;
+    if (savedStderr_ < 0) return captured;
+    std::fflush(stderr);
+    dup2(savedStderr_, 2);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(readEnd_, buffer, sizeof buffer)) > 0) {
+      captured.append(buffer, static_cast<std::size_t>(got));
+    }
+    return captured;
+  }
+
+ private:
+  int readEnd_ = -1;
+  int writeEnd_ = -1;
+  int savedStderr_ = -1;
+};
+
+struct OverflowReport {
+  bool found = false;
+  int line = 0;
+  int column = 0;
+};
+
+// Takes the parser's overflow line out of the captured output and reads its position.
+OverflowReport takeOverflowLine(std::string& captured) {
+  static constexpr std::string_view kPrefix = "\nParser stack overflow, line ";
+  OverflowReport report;
+  const std::size_t at = captured.find(kPrefix);
+  if (at == std::string::npos) return report;
+  int line = 0;
+  int column = 0;
+  int consumed = 0;
+  if (std::sscanf(captured.c_str() + at + 1, "Parser stack overflow, line %d, column %d\n%n", &line,
+                  &column, &consumed) == 2 &&
+      consumed > 0) {
+    report = {true, line, column};
+    captured.erase(at, static_cast<std::size_t>(consumed) + 1);
+  }
+  return report;
+}
+
+std::string formatValue(double value) {
+  if (std::isnan(value)) return "nan";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// The given line of text (counted from 1, lines end at line feeds) as it is shown above the caret:
+// each byte takes exactly the columns the parser counts for it, so that column c is the c-th
+// character shown.
+std::string displayLine(std::string_view text, int line) {
+  std::size_t start = 0;
+  for (int i = 1; i < line && start <= text.size(); ++i) {
+    const std::size_t newline = text.find('\n', start);
+    start = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
+  }
+  std::string shown;
+  if (start > text.size()) return shown;
+  int column = 1;
+  for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '\t') {
+      const int next = column + 8 - (column - 1) % 8;
+      shown.append(static_cast<std::size_t>(next - column), ' ');
+      column = next;
+    } else if (byte == '\r' || byte == '\f') {
+      // The parser gives these no column, so they are not shown either.
+    } else {
+      shown += byte >= 0x20 && byte < 0x7f ? static_cast<char>(byte) : '?';
+      ++column;
+    }
+  }
+  return shown;
+}
+
+void printPlaced(std::string& out, std::string_view text, const char* message, int line,
+                 int column) {
+  out += std::to_string(line) + ":" + std::to_string(column) + ": " + message + "\n";
+  out += displayLine(text, line) + "\n";
+  out.append(static_cast<std::size_t>(column > 1 ? column - 1 : 0), ' ');
+  out += "^\n";
+}
+
+void appendVariables(std::string& out) {
+  for (int i = 0; i < variableCount(); ++i) {
+    out += variableName(i);
+    out += " = ";
+    out += formatValue(variableValue(i));
+    out += '\n';
+  }
+}
+
+void appendJson(std::string& out, bool accepted) {
+  const ErrorState& error = errorState();
+  out += "{\"accepted\": ";
+  out += accepted ? "true" : "false";
+  out += ", \"status\": " + std::to_string(static_cast<int>(error.status));
+  out += ", \"message\": ";
+  if (error.message == nullptr) {
+    out += "null";
+  } else {
+    appendJsonString(out, error.message);
+  }
+  out += ", \"line\": " + std::to_string(error.line);
+  out += ", \"column\": " + std::to_string(error.column);
+  out += ", \"variables\": [";
+  for (int i = 0; i < variableCount(); ++i) {
+    if (i > 0) out += ", ";
+    out += '[';
+    appendJsonString(out, variableName(i));
+    out += ", ";
+    appendJsonNumber(out, variableValue(i));
+    out += ']';
+  }
+  out += "]}\n";
+}
+
+class Session {
+ public:
+  explicit Session(bool json) : json_(json) {}
+
+  // Evaluates one text and prints its outcome; yields whether it was accepted.
+  bool run(const std::string& text) {
+    capture_.begin();
+    const bool accepted = evaluateText(text.c_str()) == 0;
+    std::string captured = capture_.end();
+
+    std::string out;
+    if (json_) {
+      appendJson(out, accepted);
+    } else if (accepted) {
+      appendVariables(out);
+    } else {
+      const std::string_view seen(text.c_str());  // what the calculator read, up to a NUL
+      const ErrorState& error = errorState();
+      if (error.status == ParseStatus::ParserStackOverflow) {
+        const OverflowReport overflow = takeOverflowLine(captured);
+        if (overflow.found) {
+          printPlaced(out, seen, "Parser stack overflow", overflow.line, overflow.column);
+        } else {
+          out += "Parser stack overflow\n";
+        }
+      } else {
+        printPlaced(out, seen, error.message != nullptr ? error.message : "Error", error.line,
+                    error.column);
+      }
+    }
+    std::fwrite(captured.data(), 1, captured.size(), stderr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return accepted;
+  }
+
+ private:
+  bool json_;
+  StderrCapture capture_;
+};
+
+// One text per line of standard input, with a prompt when a person is typing.
+bool runLines(Session& session) {
+  const bool interactive = isatty(0) != 0;
+  bool allAccepted = true;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  for (;;) {
+    if (interactive) {
+      std::fputs("> ", stderr);
+      std::fflush(stderr);
+    }
+    const ssize_t got = getline(&buffer, &capacity, stdin);
+    if (got < 0) break;
+    std::string line(buffer, static_cast<std::size_t>(got));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    allAccepted = session.run(line) && allAccepted;
+  }
+  if (interactive) std::fputs("\n", stderr);
+  std::free(buffer);
+  return allAccepted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool json = false;
+  bool haveTexts = false;
+  std::vector<std::string> texts;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "-h" || option == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--json") {
+      json = true;
+    } else if (option == "-e" || option == "-f") {
+      if (i + 1 >= argc) usageError("missing argument after ", argv[i]);
+      const char* argument = argv[++i];
+      haveTexts = true;
+      if (option == "-e") {
+        texts.emplace_back(argument);
+      } else {
+        std::string text;
+        if (!readFile(argument, text)) {
+          std::fprintf(stderr, "curvix-calc: cannot read %s: %s\n", argument, std::strerror(errno));
+          return 2;
+        }
+        texts.push_back(std::move(text));
+      }
+    } else {
+      usageError("unknown argument ", argv[i]);
+    }
+  }
+
+  Session session(json);
+  bool allAccepted = true;
+  if (haveTexts) {
+    for (const std::string& text : texts) allAccepted = session.run(text) && allAccepted;
+  } else {
+    allAccepted = runLines(session);
+  }
+  return allAccepted ? 0 : 1;
+}
