@@ -1,9 +1,9 @@
 #include "calc/builtins.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "calc/runtime.h"
+#include "calc/symbol_table.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ double callBuiltin(int nameLength, int argumentCount) {
   int hi = kBuiltinCount - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int order = std::strcmp(name, builtinTable[mid].name);
+    int order = compareNames(name, builtinTable[mid].name);
     if (order == 0) return builtinTable[mid].handler(argumentCount, arguments);
     if (order < 0) {
       hi = mid - 1;

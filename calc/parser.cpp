@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/runtime.h"
@@ -52,24 +53,45 @@ constexpr bool isLetter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
 
-struct NameCharacters {
-  bool table[256];
-  constexpr NameCharacters() : table() {
-    for (int c = 0; c < 256; ++c) table[c] = isLetter(c) || isDigit(c);
+// The character classes the parser asks about most, as bits of one table lookup.
+constexpr unsigned char kNameCharacter = 1;    // letter or digit
+constexpr unsigned char kLetter = 2;           // begins a name
+constexpr unsigned char kExpressionStart = 4;  // begins an expression
+constexpr unsigned char kMaybeWhiteSpace = 8;  // blank, newline, or the "/" of a comment opener
+
+struct CharacterClasses {
+  unsigned char bits[256];
+  constexpr CharacterClasses() : bits() {
+    for (int c = 0; c < 256; ++c) {
+      unsigned char b = 0;
+      if (isLetter(c) || isDigit(c)) b |= kNameCharacter;
+      if (isLetter(c)) b |= kLetter;
+      if (isLetter(c) || isDigit(c) || c == '.' || c == '(' || c == '-' || c == '+' || c == '!') {
+        b |= kExpressionStart;
+      }
+      if (isBlank(c) || c == '\n' || c == '/') b |= kMaybeWhiteSpace;
+      bits[c] = b;
+    }
   }
 };
-constexpr NameCharacters kNameCharacters;
+constexpr CharacterClasses kClasses;
+
+inline bool hasClass(unsigned char c, unsigned char bit) {
+  return (kClasses.bits[c] & bit) != 0;
+}
 
 // The characters that can begin an expression; anywhere else a statement or an argument list is
 // empty.
-constexpr bool startsExpression(unsigned char c) {
-  return isLetter(c) || isDigit(c) || c == '.' || c == '(' || c == '-' || c == '+' || c == '!';
+inline bool startsExpression(unsigned char c) {
+  return hasClass(c, kExpressionStart);
 }
 
 struct ParserState {
   const unsigned char* input = nullptr;  // the first character not yet consumed
   int line = 0;
-  int column = 0;
+  // Where the current line begins. The column is counted from here only when a report needs it,
+  // which keeps the per-character work of the parse to moving `input`.
+  const unsigned char* lineStart = nullptr;
   int depth = 0;  // stack entries in use
   int saved = 0;  // empty elements recognized since the last consumed character
   // The length of a name read at the start of an expression that is not assigned to; the
@@ -84,35 +106,36 @@ inline bool stopped() {
   return theCalculator.error.status != ParseStatus::Running;
 }
 
-// Consumes one character, keeping the line and column: tab stops every 8 columns; form feed and
-// carriage return take no room.
+// Consumes one character of white space or a comment, keeping the line.
 inline void consume() {
-  unsigned char c = *ps.input++;
-  switch (c) {
-    case '\n':
-      ++ps.line;
-      ps.column = 1;
-      break;
-    case '\t':
-      ps.column += 8 - (ps.column - 1) % 8;
-      break;
-    case '\f':
-    case '\r':
-      break;
-    default:
-      ++ps.column;
+  if (*ps.input++ == '\n') {
+    ++ps.line;
+    ps.lineStart = ps.input;
   }
 }
 
-// Consumes a character known to be printable.
+// Consumes a character known not to be a newline.
 inline void consumePlain() {
   ++ps.input;
-  ++ps.column;
+}
+
+// The column of `input` on its line: tab stops every 8 columns; form feed and carriage return
+// take no room, every other character (the vertical tab too) one.
+int currentColumn() {
+  int column = 1;
+  for (const unsigned char* s = ps.lineStart; s != ps.input; ++s) {
+    if (*s == '\t') {
+      column += 8 - (column - 1) % 8;
+    } else if (*s != '\f' && *s != '\r') {
+      ++column;
+    }
+  }
+  return column;
 }
 
 void overflow() {
   theCalculator.error.status = ParseStatus::ParserStackOverflow;
-  std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", ps.line, ps.column);
+  std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", ps.line, currentColumn());
 }
 
 // Makes room for the token at the input; the caller consumes it.
@@ -157,7 +180,7 @@ void syntaxError(bool onlyDigitFits) {
   setError(buffer);
 }
 
-bool startsWhiteSpace(const unsigned char* s) {
+inline bool startsWhiteSpace(const unsigned char* s) {
   return isBlank(s[0]) || s[0] == '\n' || (s[0] == '/' && (s[1] == '*' || s[1] == '/'));
 }
 
@@ -201,7 +224,8 @@ void restOfWhiteSpace() {
 // Read after every token and at the start of the text. Comments do not nest, and a text may not
 // end inside one: a line comment needs its newline.
 inline void whiteSpace() {
-  if (!startsWhiteSpace(ps.input)) {
+  // Most tokens are followed by a printable character that begins no comment.
+  if (!hasClass(*ps.input, kMaybeWhiteSpace) || !startsWhiteSpace(ps.input)) {
     emptyElement();
     return;
   }
@@ -210,10 +234,9 @@ inline void whiteSpace() {
     return;
   }
   ps.saved = 0;
-  // Spaces are the common case: plain columns, no comment to look for.
+  // Spaces are the common case: no newline, no comment to look for.
   const unsigned char* s = ps.input;
   while (*s == ' ') ++s;
-  ps.column += static_cast<int>(s - ps.input);
   ps.input = s;
   if (startsWhiteSpace(s)) restOfWhiteSpace();
 }
@@ -232,15 +255,25 @@ bool shiftToken(int length) {
 // space as one entry and yields the length, or 0 when the parse stopped.
 int readName() {
   if (!shift()) return 0;
-  int length = 0;
+  CharacterStack& stack = theCalculator.names;
+  const unsigned char* start = ps.input;
+  const unsigned char* end = start;
+  char* out = stack.chars + stack.cursor;
+  char* const limit = stack.chars + kCharacterCapacity;
   do {
-    pushNameChar(static_cast<char>(*ps.input));
-    consumePlain();
-    ++length;
-    if (stopped()) return 0;
-  } while (kNameCharacters.table[*ps.input]);
+    if (out == limit) {
+      // The character is consumed, then dropped with the report.
+      stack.cursor = kCharacterCapacity;
+      ps.input = end + 1;
+      pushNameChar(static_cast<char>(*end));
+      return 0;
+    }
+    *out++ = static_cast<char>(*end++);
+  } while (hasClass(*end, kNameCharacter));
+  stack.cursor = static_cast<int>(out - stack.chars);
+  ps.input = end;
   whiteSpace();
-  return stopped() ? 0 : length;
+  return stopped() ? 0 : static_cast<int>(end - start);
 }
 
 // fraction part -> digit | digit fraction part
@@ -248,12 +281,22 @@ int readName() {
 // digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
 double readFraction() {
   const unsigned char* first = ps.input;
-  do {
-    if (!shift()) return 0.0;
-    consumePlain();
-  } while (isDigit(*ps.input));
+  const unsigned char* end = first + 1;
+  while (isDigit(*end)) ++end;
+  int digits = static_cast<int>(end - first);
+  int room = kStackEntries - ps.depth;
+  if (digits > room) {
+    // The digit that finds every entry in use is not consumed.
+    ps.input += room;
+    ps.depth = kStackEntries;
+    overflow();
+    return 0.0;
+  }
+  ps.depth += digits;
+  ps.saved = 0;
+  ps.input = end;
   double fraction = 0.0;
-  for (const unsigned char* s = ps.input; s != first;) {
+  for (const unsigned char* s = end; s != first;) {
     --s;
     fraction = (fraction + (*s - '0')) * 0.1;
   }
@@ -390,7 +433,7 @@ double primary() {
   } else {
     unsigned char c = *ps.input;
     if (isDigit(c) || c == '.') return readNumber();
-    if (!isLetter(c)) {
+    if (!hasClass(c, kLetter)) {
       double operand;
       switch (c) {
         case '(':
@@ -427,17 +470,22 @@ double primary() {
 }
 
 // factor -> primary | primary "**" factor
-double factor() {
+double factor();
+
+// The "**" and right operand of a factor whose primary `left` stands at `base` + 1.
+[[gnu::noinline]] double powerTail(int base, double left) {
+  if (!shiftToken(2)) return 0.0;
+  double right = factor();
+  if (stopped()) return 0.0;
+  ps.depth = base + 1;
+  return power(left, right);
+}
+
+inline double factor() {
   const int base = ps.depth;
   double left = primary();
   if (stopped()) return 0.0;
-  if (ps.input[0] == '*' && ps.input[1] == '*') {
-    if (!shiftToken(2)) return 0.0;
-    double right = factor();
-    if (stopped()) return 0.0;
-    left = power(left, right);
-    ps.depth = base + 1;
-  }
+  if (ps.input[0] == '*' && ps.input[1] == '*') return powerTail(base, left);
   return left;
 }
 
@@ -556,10 +604,10 @@ double binary(int minLevel) {
 // conditional expression -> logical or expression
 //                         | logical or expression "?" expression ":" conditional expression
 // All three operands are evaluated; the first only chooses the result.
-double conditional() {
-  const int base = ps.depth;
-  double condition = binary(1);
-  if (stopped() || *ps.input != '?') return condition;
+double conditional();
+
+// The "?" and the two operands after it, for a first operand standing at `base` + 1.
+[[gnu::noinline]] double conditionalTail(int base, double condition) {
   if (!shiftToken(1)) return 0.0;
   double middle = expression();
   if (stopped()) return 0.0;
@@ -574,12 +622,19 @@ double conditional() {
   return isTrue(condition) ? middle : last;
 }
 
+inline double conditional() {
+  const int base = ps.depth;
+  double condition = binary(1);
+  if (stopped() || *ps.input != '?') return condition;
+  return conditionalTail(base, condition);
+}
+
 // expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
 // The variable is looked up only once the right side is evaluated, so a new one is created
 // then. "/=" divides without the divisor check.
 double expression() {
   const int base = ps.depth;
-  if (!isLetter(*ps.input)) return conditional();
+  if (!hasClass(*ps.input, kLetter)) return conditional();
   int length = readName();
   if (stopped()) return 0.0;
   const unsigned char* s = ps.input;
@@ -639,7 +694,7 @@ void statement() {
 void parseText(const char* text) {
   ps.input = reinterpret_cast<const unsigned char*>(text);
   ps.line = 1;
-  ps.column = 1;
+  ps.lineStart = ps.input;
   ps.depth = 0;
   ps.saved = 0;
   ps.pendingName = 0;
@@ -667,5 +722,5 @@ int parserLine() {
 }
 
 int parserColumn() {
-  return ps.column;
+  return currentColumn();
 }

@@ -2,22 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Byte-wise as unsigned values, like strcmp; written out so that the short names of a formula
-// compare without a library call.
-int compareNames(const char* a, const char* b) {
-  const auto* x = reinterpret_cast<const unsigned char*>(a);
-  const auto* y = reinterpret_cast<const unsigned char*>(b);
-  while (*x == *y && *x != 0) {
-    ++x;
-    ++y;
-  }
-  return static_cast<int>(*x) - static_cast<int>(*y);
-}
-
-}  // namespace
-
 double* findOrInsert(SymbolTable& table, const char* name) {
   int lo = 0;
   int hi = table.count - 1;

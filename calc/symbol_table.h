@@ -24,6 +24,18 @@ struct SymbolTable {
   double spareVariable = 0.0;
 };
 
+// Byte-wise as unsigned values, like strcmp; written out so that the short names of a formula
+// compare without a library call.
+inline int compareNames(const char* a, const char* b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a);
+  const auto* y = reinterpret_cast<const unsigned char*>(b);
+  while (*x == *y && *x != 0) {
+    ++x;
+    ++y;
+  }
+  return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
 // Binary search for `name`; inserts it with 0.0 when absent and there is room. Yields the place
 // of its value, or null when the name is new and the table is full (the caller reports that).
 double* findOrInsert(SymbolTable& table, const char* name);
