@@ -53,12 +53,12 @@ QString columnTextHtml(const char* text) {
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     const QString first = tab < 0 ? line : line.left(tab);
     const QString rest = tab < 0 ? QString() : line.mid(tab + 1);
-    // An empty cell would collapse; a blank keeps the empty line's height.
+    // A row without any text would collapse; a blank keeps an empty line's height.
     html += QStringLiteral(
                 "<tr><td style=\"white-space:pre; padding-right:8px\">%1</td>"
                 "<td style=\"white-space:pre\">%2</td></tr>")
-                .arg(first.isEmpty() ? QStringLiteral("&nbsp;") : first.toHtmlEscaped(),
-                     rest.toHtmlEscaped());
+                .arg(first.toHtmlEscaped(),
+                     line.isEmpty() ? QStringLiteral("&nbsp;") : rest.toHtmlEscaped());
   }
   html += QStringLiteral("</table>");
   return html;

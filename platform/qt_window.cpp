@@ -5,6 +5,38 @@
 
 #include "platform/qt_dialogs.h"
 
+namespace {
+
+// The screen target of a canvas: whatever it paints is shown at the next repaint, as drawing
+// on a window's own device context shows at once.
+class CanvasTarget final : public QtPainterTarget {
+ public:
+  CanvasTarget(QtCanvas* canvas, QPainter* painter)
+      : QtPainterTarget(painter, canvas->logicalDpiX(), canvas->logicalDpiY()), canvas_(canvas) {}
+
+  void fillRect(const Rect& rect, const Brush& brush) override {
+    QtPainterTarget::fillRect(rect, brush);
+    canvas_->update();
+  }
+  void rectangle(int left, int top, int right, int bottom) override {
+    QtPainterTarget::rectangle(left, top, right, bottom);
+    canvas_->update();
+  }
+  void textOut(int x, int y, const char* text, int length) override {
+    QtPainterTarget::textOut(x, y, text, length);
+    canvas_->update();
+  }
+  void lineTo(int x, int y) override {
+    QtPainterTarget::lineTo(x, y);
+    canvas_->update();
+  }
+
+ private:
+  QtCanvas* canvas_;
+};
+
+}  // namespace
+
 QtCanvas::QtCanvas(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   fitImage();
@@ -19,7 +51,7 @@ DrawTarget* QtCanvas::takeTarget() {
   if (holders_++ > 0) return target_.get();
   fitImage();
   painter_ = std::make_unique<QPainter>(&image_);
-  target_ = std::make_unique<QtPainterTarget>(painter_.get(), logicalDpiX(), logicalDpiY());
+  target_ = std::make_unique<CanvasTarget>(this, painter_.get());
   return target_.get();
 }
 

@@ -1,0 +1,55 @@
+// The main window over Qt: the menu bar of the program's commands, a client area that a print
+// surface may draw on, and the window system the shell routing sees (ShellHost): the popups it
+// owns, their drawing windows and controls, the help box and the end of the message loop.
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+#include "app/popup_window.h"
+#include "app/shell.h"
+#include "platform/qt_window.h"
+
+class MainWindow : public QMainWindow, public ShellHost {
+  Q_OBJECT
+
+ public:
+  MainWindow();
+  ~MainWindow() override;
+
+  // ShellHost
+  WindowHandle mainWindow() override { return kMainWindowHandle; }
+  WindowHandle createSubWindow(const char* title) override;
+  void closeWindow(WindowHandle window) override;
+  Window* drawingWindow(WindowHandle window) override;
+  DataControls* dataControls(WindowHandle window) override;
+  void showHelp(const char* text, const char* caption) override;
+  void postQuit(int code) override;
+
+  // The menu entry of a command id; null for an unknown id.
+  QAction* commandAction(int id) const;
+  // The popup of a handle while it is open.
+  PopupWindow* popup(WindowHandle window) const;
+  QtCanvas* canvas() const { return canvas_; }
+  // The code the message loop was ended with, -1 before that.
+  int quitCode() const { return quitCode_; }
+
+  static constexpr WindowHandle kMainWindowHandle = 1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void addCommand(QWidget* menu, const char* text, int id);
+  void destroyWindow();
+
+  QtCanvas* canvas_;
+  QtWindow drawing_;
+  std::map<int, QAction*> commands_;
+  std::map<WindowHandle, QPointer<PopupWindow>> popups_;
+  int nextHandle_ = kMainWindowHandle + 1;
+  int quitCode_ = -1;
+  bool destroyed_ = false;
+};

@@ -1,0 +1,65 @@
+#include "app/popup_window.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+PopupWindow::PopupWindow(QWidget* owner, WindowHandle handle, const char* title,
+                         std::function<ControlHandle()> nextControlHandle)
+    : QtCanvas(owner, Qt::Window),
+      handle_(handle),
+      window_(this),
+      controls_(
+          this, [this](int code, ControlHandle control) { notify(code, control); },
+          std::move(nextControlHandle)) {
+  setWindowTitle(QString::fromLatin1(title));
+  setMouseTracking(true);
+}
+
+PopupWindow::~PopupWindow() {
+  // A popup deleted along with its owner still runs its destruction first.
+  if (!destroyed_) {
+    destroyed_ = true;
+    subWndProc(handle_, Message{MessageKind::Destroy});
+  }
+}
+
+void PopupWindow::destroyWindow() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  subWndProc(handle_, Message{MessageKind::Destroy});
+  hide();
+  deleteLater();
+}
+
+void PopupWindow::resizeEvent(QResizeEvent* event) {
+  QtCanvas::resizeEvent(event);
+  if (!destroyed_) subWndProc(handle_, Message{MessageKind::Size});
+}
+
+void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  // Moves reach the window only over its own client area: not over its controls, and not
+  // beyond its edges while a button is held.
+  if (destroyed_ || !rect().contains(at) || childAt(at) != nullptr) return;
+  Message message{MessageKind::MouseMove};
+  message.position = packPosition(at.x(), at.y());
+  subWndProc(handle_, message);
+}
+
+void PopupWindow::mousePressEvent(QMouseEvent* event) {
+  if (destroyed_ || event->button() != Qt::LeftButton) return;
+  subWndProc(handle_, Message{MessageKind::LeftButtonDown});
+}
+
+void PopupWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  destroyWindow();
+}
+
+void PopupWindow::notify(int notification, ControlHandle control) {
+  if (destroyed_) return;
+  Message message{MessageKind::Command};
+  message.command = notification;
+  message.control = control;
+  subWndProc(handle_, message);
+}

@@ -1,0 +1,116 @@
+#include "app/widget_controls.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStyle>
+#include <cstring>
+
+namespace {
+
+void place(QWidget* widget, const Rect& rect) {
+  widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  widget->show();
+}
+
+// Sheet lines are single-byte texts; Latin-1 maps each character to one byte and back.
+void copyOut(const QString& text, char* buffer, int size) {
+  if (size <= 0) return;
+  const QByteArray bytes = text.toLatin1();
+  const int length = qMin<int>(bytes.size(), size - 1);
+  std::memcpy(buffer, bytes.constData(), length);
+  buffer[length] = '\0';
+}
+
+}  // namespace
+
+WidgetControls::WidgetControls(QWidget* window, std::function<void(int, ControlHandle)> notify,
+                               std::function<ControlHandle()> nextHandle)
+    : window_(window), notify_(std::move(notify)), nextHandle_(std::move(nextHandle)) {}
+
+TextMetrics WidgetControls::defaultFontMetrics() {
+  const QFontMetrics metrics(window_->font());
+  return TextMetrics{metrics.averageCharWidth(), metrics.height()};
+}
+
+int WidgetControls::verticalScrollBarWidth() {
+  return window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+}
+
+ControlHandle WidgetControls::createListBox(const Rect& rect) {
+  const ControlHandle handle = nextHandle_();
+  list_ = new QListWidget(window_);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QObject::connect(list_, &QListWidget::itemDoubleClicked, window_,
+                   [this, handle](QListWidgetItem*) { notify_(kListDoubleClicked, handle); });
+  place(list_, rect);
+  return handle;
+}
+
+ControlHandle WidgetControls::createButton(const char* caption, const Rect& rect) {
+  const ControlHandle handle = nextHandle_();
+  button_ = new QPushButton(QString::fromLatin1(caption), window_);
+  QObject::connect(button_, &QPushButton::clicked, window_,
+                   [this, handle] { notify_(kButtonClicked, handle); });
+  place(button_, rect);
+  return handle;
+}
+
+ControlHandle WidgetControls::createEditBox(const Rect& rect) {
+  const ControlHandle handle = nextHandle_();
+  edit_ = new QLineEdit(window_);
+  // Every change of the text, typed or set, as the edit control reports it.
+  QObject::connect(edit_, &QLineEdit::textChanged, window_,
+                   [this, handle](const QString&) { notify_(kEditUpdated, handle); });
+  place(edit_, rect);
+  return handle;
+}
+
+void WidgetControls::setFixedFont() {
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (list_) list_->setFont(fixed);
+  if (edit_) edit_->setFont(fixed);
+}
+
+void WidgetControls::insertLine(int index, const char* text) {
+  if (list_) list_->insertItem(index, QString::fromLatin1(text));
+}
+
+void WidgetControls::deleteLine(int index) {
+  if (list_ && index >= 0 && index < list_->count()) delete list_->takeItem(index);
+}
+
+void WidgetControls::setSelection(int index) {
+  if (list_) list_->setCurrentRow(index);
+}
+
+int WidgetControls::selection() {
+  return list_ ? list_->currentRow() : -1;
+}
+
+int WidgetControls::lineCount() {
+  return list_ ? list_->count() : 0;
+}
+
+void WidgetControls::lineText(int index, char* buffer, int size) {
+  const QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
+  copyOut(item ? item->text() : QString(), buffer, size);
+}
+
+void WidgetControls::setEditText(const char* text) {
+  if (edit_) edit_->setText(QString::fromLatin1(text));
+}
+
+void WidgetControls::editText(char* buffer, int size) {
+  copyOut(edit_ ? edit_->text() : QString(), buffer, size);
+}
+
+void WidgetControls::closeControls() {
+  for (QWidget* control : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_),
+                           static_cast<QWidget*>(button_)}) {
+    if (control == nullptr) continue;
+    QObject::disconnect(control, nullptr, window_, nullptr);
+    control->hide();
+    control->deleteLater();
+  }
+}

@@ -1,0 +1,102 @@
+#include "tests/app/gui_fixture.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+#include "platform/qt_dialogs.h"
+#include "plotdata/param_sheet.h"
+
+QApplication& testApplication() {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    auto* made = new QApplication(argc, argv);
+    made->setQuitOnLastWindowClosed(false);
+    return made;
+  }();
+  return *app;
+}
+
+int countColour(const QImage& image, const QRect& area, Rgb colour) {
+  const QRgb wanted = qRgb(colour.red, colour.green, colour.blue);
+  int count = 0;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++count;
+    }
+  }
+  return count;
+}
+
+int countColoured(const QImage& image, const QRect& area, int spread) {
+  int count = 0;
+  const QRect inside = area & image.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int high = qMax(qRed(p), qMax(qGreen(p), qBlue(p)));
+      const int low = qMin(qRed(p), qMin(qGreen(p), qBlue(p)));
+      if (high - low > spread) ++count;
+    }
+  }
+  return count;
+}
+
+QRect percentArea(const QImage& image, int left, int right, int bottom, int top) {
+  const int w = image.width(), h = image.height();
+  return QRect(QPoint(w * left / 100, h - h * top / 100),
+               QPoint(w * right / 100 - 1, h - h * bottom / 100 - 1));
+}
+
+void GuiTest::SetUp() {
+  testApplication();
+  resetSheets();
+  setMessageBoxHook([this](QMessageBox& box) {
+    boxes << box.windowTitle() + "|" + box.text();
+    if (answers.isEmpty()) return QMessageBox::Yes;
+    return answers.takeFirst();
+  });
+  main = std::make_unique<MainWindow>();
+  main->show();
+  QApplication::processEvents();
+}
+
+void GuiTest::TearDown() {
+  main.reset();
+  QApplication::processEvents();
+  setMessageBoxHook({});
+  resetSheets();
+}
+
+void GuiTest::choose(int command) {
+  QAction* action = main->commandAction(command);
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  QApplication::processEvents();
+}
+
+PopupWindow* GuiTest::plotWindow() {
+  return main->popup(shellState().plotWindow);
+}
+
+PopupWindow* GuiTest::dataWindow(int command) {
+  return main->popup(command == kFdataCommand ? shellState().fdataWindow
+                                              : shellState().gdataWindow);
+}
+
+QImage GuiTest::grabbed(QWidget* window) {
+  return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void GuiTest::moveMouse(QWidget* window, QPoint at) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(window->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &move);
+}
+
+void GuiTest::click(QWidget* window, QPoint at) {
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+}

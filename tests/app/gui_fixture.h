@@ -1,0 +1,48 @@
+// What the windowed tests share: one QApplication for the test program, a fresh main window with
+// the sheets at their defaults for each test, message boxes answered by a script, and pixel
+// counts over a window's grabbed image.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/main_window.h"
+#include "platform/draw_target.h"
+
+QApplication& testApplication();
+
+// Pixels of exactly this colour inside the area.
+int countColour(const QImage& image, const QRect& area, Rgb colour);
+// Pixels neither white nor grey (the channels differ by more than `spread`).
+int countColoured(const QImage& image, const QRect& area, int spread = 40);
+// A rectangle of an image given in percentages, heights counted from the bottom as the plot's
+// panels are.
+QRect percentArea(const QImage& image, int left, int right, int bottom, int top);
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Chooses a menu command as the menu does.
+  void choose(int command);
+  PopupWindow* plotWindow();
+  PopupWindow* dataWindow(int command);
+  // The window as it shows on the screen.
+  static QImage grabbed(QWidget* window);
+  static void moveMouse(QWidget* window, QPoint at);
+  static void click(QWidget* window, QPoint at);
+
+  std::unique_ptr<MainWindow> main;
+  // Every box shown, as "caption|text"; the answers are taken from the front of `answers`
+  // (Yes when it is empty).
+  QStringList boxes;
+  QList<QMessageBox::StandardButton> answers;
+};

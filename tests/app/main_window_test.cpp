@@ -1,0 +1,295 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTimer>
+
+#include "platform/printer.h"
+#include "platform/qt_dialogs.h"
+#include "plotdata/param_sheet.h"
+#include "render/colours.h"
+#include "render/plot_driver.h"
+#include "tests/app/gui_fixture.h"
+
+namespace {
+
+constexpr Rgb kGraphPanel{253, 254, 218};    // brush 6
+constexpr Rgb kReadoutPanel{255, 230, 255};  // brush 2
+constexpr Rgb kGraph1{255, 0, 255};          // pen 13
+
+// Plot windows are made larger than they open, so that the panels have room for their pixels.
+constexpr int kPlotWidth = 400, kPlotHeight = 300;
+
+class MainWindowTest : public GuiTest {
+ protected:
+  PopupWindow* openPlot() {
+    choose(kScreenCommand);
+    PopupWindow* plot = plotWindow();
+    if (plot) {
+      plot->resize(kPlotWidth, kPlotHeight);
+      QApplication::processEvents();
+    }
+    return plot;
+  }
+  static QRect graphArea(const QImage& image) { return percentArea(image, 10, 75, 20, 81); }
+  static QRect readoutArea(const QImage& image) { return percentArea(image, 77, 98, 68, 90); }
+  static QPoint middle(QWidget* window) { return window->rect().center(); }
+};
+
+TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
+  EXPECT_EQ(main->windowTitle(), "curvix");
+  const QList<QAction*> bar = main->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 4);
+  const char* titles[] = {"E&xit", "&Data", "&Plot", "&Help"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(bar[i]->text(), titles[i]);
+  // Exit and Help are commands on the bar itself.
+  EXPECT_EQ(bar[0]->menu(), nullptr);
+  EXPECT_EQ(bar[0]->data().toInt(), kExitCommand);
+  EXPECT_EQ(bar[3]->menu(), nullptr);
+  EXPECT_EQ(bar[3]->data().toInt(), kHelpCommand);
+
+  struct Item {
+    const char* text;
+    int id;  // 0: a separator
+  };
+  const std::vector<Item> data = {{"&Fdata", 30}, {"", 0}, {"&Gdata", 40}};
+  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}};
+  const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
+  for (const auto& [entry, items] : menus) {
+    SCOPED_TRACE(entry->text().toStdString());
+    ASSERT_NE(entry->menu(), nullptr);
+    const QList<QAction*> actions = entry->menu()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(actions[i]->isSeparator(), items[i].id == 0);
+      if (items[i].id == 0) continue;
+      EXPECT_EQ(actions[i]->text(), items[i].text);
+      EXPECT_EQ(actions[i]->data().toInt(), items[i].id);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, PopupsOpenOwnedAtTheSamePlace) {
+  choose(kFdataCommand);
+  choose(kScreenCommand);
+  const struct {
+    WindowHandle handle;
+    const char* title;
+  } popups[] = {{shellState().fdataWindow, "fdata"}, {shellState().plotWindow, "plot"}};
+  for (const auto& p : popups) {
+    SCOPED_TRACE(p.title);
+    PopupWindow* window = main->popup(p.handle);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), p.title);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->parentWidget(), main.get());
+    EXPECT_EQ(window->pos(), QPoint(30, 50));
+    EXPECT_EQ(window->size(), QSize(200, 200));
+  }
+}
+
+TEST_F(MainWindowTest, HelpBoxShowsTheTextInColumnsWithOneOkButton) {
+  QMessageBox::StandardButtons buttons;
+  QString title, text;
+  setMessageBoxHook([&](QMessageBox& box) {
+    title = box.windowTitle();
+    text = box.text();
+    buttons = box.standardButtons();
+    return QMessageBox::Ok;
+  });
+  choose(kHelpCommand);
+  EXPECT_EQ(title, "Curvix ");
+  EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+  // Every line is a row of one table, the part before its tab in the first column.
+  QTextDocument document;
+  document.setHtml(text);
+  QTextTable* table = nullptr;
+  for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+    if ((table = qobject_cast<QTextTable*>(frame))) break;
+  }
+  ASSERT_NE(table, nullptr);
+  const QStringList lines = QString::fromLatin1(helpText).split('\n');
+  ASSERT_EQ(table->rows(), lines.size());
+  ASSERT_EQ(table->columns(), 2);
+  int written = 0;
+  for (int row = 0; row < table->rows(); ++row) {
+    const QString& line = lines[row];
+    const qsizetype tab = line.indexOf('\t');
+    const QString left = table->cellAt(row, 0).firstCursorPosition().block().text();
+    const QString right = table->cellAt(row, 1).firstCursorPosition().block().text();
+    if (line.isEmpty()) continue;
+    ++written;
+    EXPECT_EQ(left, tab < 0 ? line : line.left(tab));
+    EXPECT_EQ(right, tab < 0 ? QString() : line.mid(tab + 1));
+  }
+  EXPECT_EQ(written, 13);
+}
+
+TEST_F(MainWindowTest, ClickPlotsAndMouseMoveDrawsTheReadout) {
+  PopupWindow* plot = openPlot();
+  ASSERT_NE(plot, nullptr);
+  QImage image = grabbed(plot);
+  EXPECT_EQ(countColoured(image, image.rect()), 0) << "a new plot window is white";
+
+  click(plot, middle(plot));
+  image = grabbed(plot);
+  const QRect graph = graphArea(image);
+  EXPECT_GT(countColour(image, graph, kGraphPanel), graph.width() * graph.height() / 2);
+  EXPECT_GT(countColour(image, graph, kGraph1), 100);
+  EXPECT_EQ(countColour(image, readoutArea(image), kReadoutPanel), 0);
+
+  moveMouse(plot, QPoint(150, 150));
+  image = grabbed(plot);
+  const QRect readout = readoutArea(image);
+  EXPECT_GT(countColour(image, readout, kReadoutPanel), readout.width() * readout.height() / 2);
+}
+
+TEST_F(MainWindowTest, ResizeStopsTheReadoutUntilTheNextClick) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  plot->resize(kPlotWidth + 20, kPlotHeight);
+  QApplication::processEvents();
+  EXPECT_EQ(plotState().plotted, 0);
+  QImage image = grabbed(plot);
+  EXPECT_EQ(countColoured(image, image.rect()), 0) << "a resize leaves the window white";
+
+  moveMouse(plot, QPoint(150, 150));
+  image = grabbed(plot);
+  EXPECT_EQ(countColoured(image, image.rect()), 0);
+
+  click(plot, middle(plot));
+  moveMouse(plot, QPoint(150, 150));
+  image = grabbed(plot);
+  EXPECT_EQ(image.size(), QSize(kPlotWidth + 20, kPlotHeight));
+  const QRect readout = readoutArea(image);
+  EXPECT_GT(countColour(image, readout, kReadoutPanel), readout.width() * readout.height() / 2);
+}
+
+TEST_F(MainWindowTest, OnlyTheSecondOfTwoPlotWindowsPlots) {
+  PopupWindow* first = openPlot();
+  PopupWindow* second = openPlot();
+  ASSERT_NE(first, second);
+  click(first, middle(first));
+  EXPECT_EQ(countColoured(grabbed(first), first->rect()), 0);
+  click(second, middle(second));
+  QImage image = grabbed(second);
+  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  const QImage before = grabbed(plot);
+  answers = {QMessageBox::No};  // no printer wanted: the plot goes onto the main window
+  setPrinters(nullptr);
+  choose(kPrintCommand);
+  click(plot, QPoint(20, 20));
+  moveMouse(plot, QPoint(150, 150));
+  EXPECT_EQ(grabbed(plot), before);
+  EXPECT_FALSE(shellState().currentSurface);
+
+  PopupWindow* fresh = openPlot();
+  click(fresh, middle(fresh));
+  QImage image = grabbed(fresh);
+  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
+  choose(kFdataCommand);
+  PopupWindow* fdata = dataWindow(kFdataCommand);
+  ASSERT_NE(fdata, nullptr);
+  QListWidget* list = fdata->controls().list();
+  QLineEdit* edit = fdata->controls().edit();
+  ASSERT_EQ(list->count(), 11);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(edit->text().toStdString(), "a    = 1");
+
+  QListWidgetItem* y1 = list->item(6);
+  // A double-click as the user makes it: the first click selects, the second opens.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(y1).center());
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     list->visualItemRect(y1).center());
+  EXPECT_EQ(edit->text().toStdString(), "y1   = sin(a*x)");
+  edit->selectAll();
+  QTest::keyClicks(edit, "y1   = 1.5");
+  EXPECT_EQ(list->item(6)->text().toStdString(), "y1   = 1.5");
+  EXPECT_STREQ(fdataSheet().rows[7].line, "y1   = sin(a*x)") << "only \"u\" stores the lines";
+
+  QTest::mouseClick(fdata->controls().button(), Qt::LeftButton);
+  EXPECT_STREQ(fdataSheet().rows[7].line, "y1   = 1.5");
+
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  // A constant curve: every pixel of graph 1's colour in the graph panel lies in one row (the
+  // legend's text is above the panel).
+  const QImage image = grabbed(plot);
+  const QRect graph = graphArea(image);
+  int rows = 0;
+  for (int y = graph.top(); y <= graph.bottom(); ++y) {
+    if (countColour(image, QRect(graph.left(), y, graph.width(), 1), kGraph1) > 0) ++rows;
+  }
+  EXPECT_GE(rows, 1);
+  EXPECT_LE(rows, 1);
+}
+
+TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
+  choose(kGdataCommand);
+  PopupWindow* gdata = dataWindow(kGdataCommand);
+  ASSERT_NE(gdata, nullptr);
+  QLineEdit* edit = gdata->controls().edit();
+  edit->selectAll();
+  QTest::keyClicks(edit, "x0        = -5");
+  const WindowHandle closed = gdata->handle();
+  gdata->close();
+  QApplication::processEvents();
+  EXPECT_STREQ(gdataSheet().rows[1].value, "-5");
+  EXPECT_FALSE(shellState().gdataEditor);
+
+  choose(kGdataCommand);
+  PopupWindow* again = dataWindow(kGdataCommand);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->handle(), closed);
+  EXPECT_EQ(again->controls().list()->item(0)->text().toStdString(), "x0        = -5");
+}
+
+TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero) {
+  choose(kFdataCommand);
+  choose(kGdataCommand);
+  QLineEdit* fdataEdit = dataWindow(kFdataCommand)->controls().edit();
+  QLineEdit* gdataEdit = dataWindow(kGdataCommand)->controls().edit();
+  fdataEdit->selectAll();
+  QTest::keyClicks(fdataEdit, "a    = 2");
+  gdataEdit->selectAll();
+  QTest::keyClicks(gdataEdit, "x0        = 1");
+
+  QTimer::singleShot(0, main.get(), [this] { main->commandAction(kExitCommand)->trigger(); });
+  // The loop is bounded in case Exit never ends it.
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+  const int code = QApplication::exec();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(main->quitCode(), 0);
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_STREQ(fdataSheet().rows[1].value, "2");
+  EXPECT_STREQ(gdataSheet().rows[1].value, "1");
+  EXPECT_FALSE(shellState().fdataEditor);
+  EXPECT_FALSE(shellState().gdataEditor);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
+  choose(kFdataCommand);
+  QLineEdit* edit = dataWindow(kFdataCommand)->controls().edit();
+  edit->selectAll();
+  QTest::keyClicks(edit, "a    = 7");
+  main->close();
+  EXPECT_EQ(main->quitCode(), 0);
+  EXPECT_STREQ(fdataSheet().rows[1].value, "7");
+}
+
+}  // namespace
