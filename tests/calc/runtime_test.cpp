@@ -1,0 +1,274 @@
+// The calculator's runtime: the sorted symbol table with its spare variable, the two stacks,
+// the division guard, the error reports and what evaluateText yields.
+#include "calc/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calc/calculator.h"
+#include "tests/calc/calc_test_support.h"
+
+namespace {
+
+// Puts the calculator in the state of a running evaluation, with empty stacks, so the
+// operations can be called one by one.
+class RuntimeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    clearVariables();
+    resetStacks();
+    theCalculator.error.status = ParseStatus::Running;
+  }
+
+  double& lookUp(const std::string& name) {
+    for (char c : name) pushNameChar(c);
+    return lookupVariable(static_cast<int>(name.size()));
+  }
+
+  void fillTable() {
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+      text += "v" + std::to_string(100 + i) + " = " + std::to_string(i) + ",";
+    ASSERT_EQ(evaluateText(text.c_str()), 0);
+    ASSERT_EQ(variableCount(), 100);
+    theCalculator.error.status = ParseStatus::Running;
+  }
+};
+
+std::string names() {
+  std::string out;
+  for (int i = 0; i < variableCount(); ++i) out += std::string(variableName(i)) + " ";
+  return out;
+}
+
+TEST_F(RuntimeTest, LookupsKeepTheTableSorted) {
+  EXPECT_EQ(lookUp("q"), 0.0);
+  EXPECT_EQ(lookUp("p"), 0.0);
+  EXPECT_EQ(lookUp("r"), 0.0);
+  EXPECT_EQ(names(), "p q r ");
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+}
+
+TEST_F(RuntimeTest, OrderIsByteWiseAndUnsigned) {
+  ASSERT_EQ(evaluateText("y2 = 1, y10 = 2, y1 = 3, y = 4, a = 5, Y = 6, _ = 7, Z9 = 8"), 0);
+  EXPECT_EQ(names(), "Y Z9 _ a y y1 y10 y2 ");
+  // A byte above 127 sorts after every letter, as an unsigned value.
+  theCalculator.error.status = ParseStatus::Running;
+  lookUp("\xe9");
+  lookUp("z");
+  EXPECT_EQ(names(), "Y Z9 _ a y y1 y10 y2 z \xe9 ");
+}
+
+TEST_F(RuntimeTest, EveryLookupFindsItsOwnVariable) {
+  ASSERT_EQ(evaluateText("m = 1, c = 2, x = 3, a = 4, k = 5, z = 6, b = 7"), 0);
+  for (int i = 0; i < variableCount(); ++i) {
+    SCOPED_TRACE(variableName(i));
+    resetStacks();
+    EXPECT_EQ(&lookUp(variableName(i)), &theCalculator.symbols.entries[i].value);
+  }
+  EXPECT_EQ(variableCount(), 7);
+}
+
+TEST_F(RuntimeTest, AFullTableStillFindsItsNames) {
+  fillTable();
+  EXPECT_EQ(lookUp("v150"), 50.0);
+  EXPECT_EQ(lookUp("v100"), 0.0);
+  EXPECT_EQ(lookUp("v199"), 99.0);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+}
+
+TEST_F(RuntimeTest, ANewNameInAFullTableGetsTheSpareVariable) {
+  fillTable();
+  double& place = lookUp("w");
+  EXPECT_EQ(&place, &theCalculator.symbols.spareVariable);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(theCalculator.error.message, "Symbol Table Full");
+  EXPECT_EQ(variableCount(), 100);
+}
+
+TEST_F(RuntimeTest, AssigningANewNameInAFullTableStops) {
+  fillTable();
+  EXPECT_EQ(evaluateText("v100 = 7, w = 3, v101 = 8"), 1);
+  EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
+  EXPECT_STREQ(errorState().message, "Symbol Table Full");
+  EXPECT_EQ(*variable("v100"), 7);
+  EXPECT_EQ(*variable("v101"), 1);
+  EXPECT_EQ(theCalculator.symbols.spareVariable, 3);
+  // The spare variable outlives a clear.
+  clearVariables();
+  EXPECT_EQ(theCalculator.symbols.spareVariable, 3);
+  theCalculator.symbols.spareVariable = 0.0;
+}
+
+TEST_F(RuntimeTest, ClearingForgetsValues) {
+  ASSERT_EQ(evaluateText("x = 4"), 0);
+  clearVariables();
+  EXPECT_EQ(variableCount(), 0);
+  ASSERT_EQ(evaluateText("y = x"), 0);
+  EXPECT_EQ(*variable("x"), 0.0);
+  EXPECT_EQ(*variable("y"), 0.0);
+}
+
+TEST_F(RuntimeTest, CharacterStackHoldsAThousand) {
+  for (int i = 0; i < 1000; ++i) pushNameChar('a');
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  pushNameChar('b');
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(theCalculator.error.message, "Character Stack Overflow");
+  EXPECT_EQ(theCalculator.names.cursor, 1000);
+  // The dropped character left no trace, and the name still ends in a NUL.
+  EXPECT_EQ(std::string(endName(1000)), std::string(1000, 'a'));
+}
+
+TEST_F(RuntimeTest, NamesComeBackInReverseOrderOfReading) {
+  for (char c : std::string("fun")) pushNameChar(c);
+  for (char c : std::string("xy")) pushNameChar(c);
+  EXPECT_STREQ(endName(2), "xy");
+  EXPECT_STREQ(endName(3), "fun");
+  EXPECT_EQ(theCalculator.names.cursor, 0);
+}
+
+TEST_F(RuntimeTest, NamesOfAThousandCharacters) {
+  EXPECT_EQ(evaluateFresh(repeated("n", 1000) + " = 1"), 0);
+  EXPECT_EQ(variableCount(), 1);
+  EXPECT_EQ(std::string(variableName(0)).size(), 1000u);
+
+  EXPECT_EQ(evaluateFresh(repeated("n", 1001) + " = 1"), 1);
+  EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
+  EXPECT_STREQ(errorState().message, "Character Stack Overflow");
+  // Reported once the character that did not fit has been read.
+  EXPECT_EQ(errorState().column, 1002);
+  EXPECT_EQ(variableCount(), 0);
+
+  // The left side's name waits on the stack while the right side's is read.
+  EXPECT_EQ(evaluateFresh(repeated("a", 500) + " = " + repeated("b", 500)), 0);
+  EXPECT_EQ(evaluateFresh(repeated("a", 500) + " = " + repeated("b", 501)), 1);
+  EXPECT_STREQ(errorState().message, "Character Stack Overflow");
+  EXPECT_EQ(errorState().column, 500 + 3 + 501 + 1);
+}
+
+TEST_F(RuntimeTest, ArgumentStackHoldsTwoHundred) {
+  for (int i = 0; i < 200; ++i) pushArgument(i);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  pushArgument(-1);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(theCalculator.error.message, "Argument Stack Full");
+  EXPECT_EQ(theCalculator.arguments.top, 200);
+  EXPECT_EQ(popArguments(1)[0], 199.0);
+}
+
+TEST_F(RuntimeTest, ArgumentsComeOffInPushOrder) {
+  pushArgument(3);
+  pushArgument(4);
+  const double* first = popArguments(2);
+  EXPECT_EQ(first[0], 3.0);
+  EXPECT_EQ(first[1], 4.0);
+  EXPECT_EQ(theCalculator.arguments.top, 0);
+}
+
+TEST_F(RuntimeTest, CallsWithTwoHundredArguments) {
+  // 200 arguments fit, and the call then finds the wrong count; the 201st does not fit, and is
+  // reported once the "," or ")" after it is in sight.
+  std::string text = "x = sin(1" + repeated(",1", 199) + ")";
+  EXPECT_EQ(evaluateFresh(text), 1);
+  EXPECT_STREQ(errorState().message, "Wrong Number of Arguments");
+  EXPECT_EQ(errorState().column, static_cast<int>(text.size()) + 1);
+
+  text = "x = sin(1" + repeated(",1", 200) + ")";
+  EXPECT_EQ(evaluateFresh(text), 1);
+  EXPECT_STREQ(errorState().message, "Argument Stack Full");
+  EXPECT_EQ(errorState().column, static_cast<int>(text.size()));
+  EXPECT_FALSE(variable("x").has_value());
+}
+
+TEST_F(RuntimeTest, DivisorCheck) {
+  const double kNaN = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {0.0, -0.0, kNaN}) {
+    SCOPED_TRACE(bad);
+    theCalculator.error.status = ParseStatus::Running;
+    EXPECT_EQ(checkDivisor(bad), 1.0);
+    EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
+    EXPECT_STREQ(theCalculator.error.message, "Divide by Zero");
+  }
+  theCalculator.error.status = ParseStatus::Running;
+  theCalculator.error.message = "earlier";
+  EXPECT_EQ(checkDivisor(1e-300), 1e-300);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  EXPECT_STREQ(theCalculator.error.message, "earlier");
+}
+
+TEST_F(RuntimeTest, ReportsKeepAnOutcomeAlreadySet) {
+  theCalculator.error.status = ParseStatus::SyntaxError;
+  setError("second");
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::SyntaxError);
+  EXPECT_STREQ(theCalculator.error.message, "second");
+}
+
+struct ResultCase {
+  const char* text;
+  int result;
+  ParseStatus status;
+  const char* message;  // null: not checked
+  int line, column;
+};
+
+const ResultCase kResults[] = {
+    {"x = 1", 0, ParseStatus::Accepted, nullptr, 0, 0},
+    {"x = 1/0", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 8},
+    {"x = 1/0 ", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 9},
+    {"x = 1/(2-2) + 3", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 13},
+    {"x = 0 && 1/0", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 13},
+    {"x = 1 ? 2 : 1/0", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 16},
+    {"a = 4, b = a / 0", 1, ParseStatus::SemanticError, "Divide by Zero", 1, 17},
+    {"x = foo(1)", 1, ParseStatus::SemanticError, "Unknown Function", 1, 11},
+    {"x = sin()\n", 1, ParseStatus::SemanticError, "Wrong Number of Arguments", 2, 1},
+    {"x = $", 1, ParseStatus::SyntaxError, "Unexpected '$'", 1, 5},
+};
+
+TEST_F(RuntimeTest, EvaluateTextResults) {
+  for (const ResultCase& c : kResults) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(evaluateFresh(c.text), c.result);
+    const ErrorState& error = errorState();
+    EXPECT_EQ(error.status, c.status);
+    if (c.message != nullptr) {
+      EXPECT_STREQ(error.message, c.message);
+      EXPECT_EQ(error.line, c.line);
+      EXPECT_EQ(error.column, c.column);
+    }
+  }
+}
+
+TEST_F(RuntimeTest, ASemanticErrorStopsAfterItsAction) {
+  EXPECT_EQ(evaluateFresh("a = 1, b = 1/0, c = 3"), 1);
+  EXPECT_EQ(names(), "a ");
+  EXPECT_EQ(evaluateFresh("a = 1, b = (c = 2) / 0 + (d = 1)"), 1);
+  EXPECT_EQ(names(), "a c ");
+}
+
+TEST_F(RuntimeTest, AnEvaluationStoppedMidwayLeavesEmptyStacks) {
+  EXPECT_EQ(evaluateFresh("x = atan2(1, sin(2, foo(abc"), 1);
+  EXPECT_EQ(evaluateText("y = 1"), 0);
+  EXPECT_EQ(theCalculator.names.cursor, 0);
+  EXPECT_EQ(theCalculator.arguments.top, 0);
+  EXPECT_EQ(*variable("abc"), 0.0);
+}
+
+TEST_F(RuntimeTest, TrappingHostStillGetsInfinities) {
+  // Even with the host's exceptions unmasked, evaluation never traps.
+  feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+  int result = evaluateFresh("a = 1e308 * 10, b = 4, b /= 0, c = sqrt(-1)");
+  int enabled = fegetexcept();
+  fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(enabled, FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+  EXPECT_TRUE(std::isinf(*variable("a")));
+  EXPECT_TRUE(std::isinf(*variable("b")));
+  EXPECT_TRUE(std::isnan(*variable("c")));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The parser's 37-entry stack: the deepest nesting of each kind that is accepted, the one past
+// it that overflows, and the report of an overflow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "calc/calculator.h"
+#include "tests/calc/calc_test_support.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+struct LimitCase {
+  const char* shape;
+  std::string (*text)(int k);
+  int largest;
+  int overflowColumn;  // where k + 1 overflows, 0 when not checked
+};
+
+const LimitCase kLimits[] = {
+    {"x = (((1)))", [](int k) { return "x = " + repeated("(", k) + "1" + repeated(")", k); }, 30,
+     37},
+    {"x = ( ( ( 1 ) ) )",
+     [](int k) { return "x = " + repeated("( ", k) + "1 " + repeated(") ", k); }, 31, 70},
+    {"(((1)))", [](int k) { return repeated("(", k) + "1" + repeated(")", k); }, 32, 35},
+    {"x = ---1", [](int k) { return "x = " + repeated("-", k) + "1"; }, 30, 0},
+    {"x = 0.111", [](int k) { return "x = 0." + repeated("1", k); }, 32, 39},
+    {"x = .111", [](int k) { return "x = ." + repeated("1", k); }, 33, 39},
+    {"x = 2**2**1", [](int k) { return "x = " + repeated("2**", k) + "1"; }, 15, 0},
+    {"a=a=1", [](int k) { return repeated("a=", k) + "1"; }, 16, 0},
+    {"x = 1 ? 1 : 1", [](int k) { return "x = " + repeated("1 ? 1 : ", k) + "1"; }, 7, 0},
+    {"x = sin(sin(1))", [](int k) { return "x = " + repeated("sin(", k) + "1" + repeated(")", k); },
+     15, 0},
+    {"x = atan2(1,atan2(1,1))",
+     [](int k) { return "x = " + repeated("atan2(1,", k) + "1" + repeated(")", k); }, 7, 0},
+    {"x = 1+(1+(1))", [](int k) { return "x = " + repeated("1+(", k) + "1" + repeated(")", k); },
+     10, 0},
+};
+
+TEST(StackLimits, LargestAcceptedAndOnePast) {
+  for (const LimitCase& c : kLimits) {
+    SCOPED_TRACE(c.shape);
+    EXPECT_EQ(evaluateFresh(c.text(c.largest)), 0) << errorState().message;
+    EXPECT_EQ(errorState().status, ParseStatus::Accepted);
+
+    CaptureStderr();
+    int result = evaluateFresh(c.text(c.largest + 1));
+    std::string written = GetCapturedStderr();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
+    EXPECT_EQ(written.rfind("\nParser stack overflow, line 1, column ", 0), 0u) << written;
+    if (c.overflowColumn != 0) {
+      EXPECT_EQ(written, "\nParser stack overflow, line 1, column " +
+                             std::to_string(c.overflowColumn) + "\n");
+    }
+  }
+}
+
+TEST(StackLimits, OverflowLeavesTheLastReportAlone) {
+  ASSERT_EQ(evaluateFresh("x = 1 +\n  $"), 1);
+  const char* before = errorState().message;
+  CaptureStderr();
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
+  GetCapturedStderr();
+  const ErrorState& error = errorState();
+  EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
+  EXPECT_EQ(error.message, before);
+  EXPECT_STREQ(error.message, "Unexpected '$'");
+  EXPECT_EQ(error.line, 2);
+  EXPECT_EQ(error.column, 3);
+}
+
+TEST(StackLimits, OverflowCountsLines) {
+  CaptureStderr();
+  EXPECT_EQ(evaluateFresh("\n\t\nx = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
+  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 3, column 37\n");
+}
+
+TEST(StackLimits, OverflowKeepsEarlierAssignments) {
+  // A statement list and its separator hold two entries, so two parentheses fewer fit.
+  auto text = [](int k) { return "a = 1, x = " + repeated("(", k) + "1" + repeated(")", k); };
+  EXPECT_EQ(evaluateFresh(text(28)), 0);
+  CaptureStderr();
+  EXPECT_EQ(evaluateFresh(text(29)), 1);
+  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 1, column 42\n");
+  EXPECT_EQ(*variable("a"), 1);
+  EXPECT_FALSE(variable("x").has_value());
+}
+
+TEST(StackLimits, NoNestingNoLimit) {
+  // Lists, chains, long names, long numbers and long white space all keep a constant depth.
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 20) + "1" + repeated(" + 1", 500) +
+                          repeated(")", 20) + repeated(", y = 2", 500)),
+            0);
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 20) + repeated("n", 900) + repeated(")", 20) +
+                          repeated(" ", 1000) + "/*" + repeated(" ", 1000) + "*/"),
+            0);
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 20) + repeated("1", 300) + "e" +
+                          repeated("0", 300) + repeated(")", 20)),
+            0);
+}
+
+}  // namespace
