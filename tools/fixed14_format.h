@@ -10,6 +10,25 @@
 #include <cstdio>
 #include <cstring>
 
+namespace fixed14_detail {
+
+inline constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 7 digits of value (below 10^7) at out[0..6], leading zeros included.
+inline void writeSeven(char* out, std::uint32_t value) {
+  out[0] = static_cast<char>('0' + value / 1000000);
+  value %= 1000000;
+  std::memcpy(out + 1, kPairs + 2 * (value / 10000), 2);
+  value %= 10000;
+  std::memcpy(out + 3, kPairs + 2 * (value / 100), 2);
+  std::memcpy(out + 5, kPairs + 2 * (value % 100), 2);
+}
+
+}  // namespace fixed14_detail
+
 // The general case, kept out of line so that the fast path stays small.
 [[gnu::noinline]] inline int formatFixed14ByPrintf(char* out, std::size_t capacity, double x) {
   return std::snprintf(out, capacity, "%18.14f", x);
@@ -60,18 +79,28 @@ inline int formatFixed14(char* out, std::size_t capacity, double x) {
   }
 
   // Digits are produced backwards into a scratch buffer: 14 fraction digits, the point, then the
-  // integer part (at most 25 digits below 2^128 / 10^14).
+  // integer part (at most 25 digits below 2^128 / 10^14). The fraction is written as two halves
+  // of 7 digits, two at a time, so that the divisions do not wait on one another.
   char digits[48];
   char* p = digits + sizeof digits;
-  for (int i = 0; i < 14; ++i) {
-    *--p = static_cast<char>('0' + fraction % 10);
-    fraction /= 10;
-  }
+  const auto low = static_cast<std::uint32_t>(fraction % 10000000u);
+  const auto high = static_cast<std::uint32_t>(fraction / 10000000u);
+  fixed14_detail::writeSeven(p - 7, low);
+  fixed14_detail::writeSeven(p - 14, high);
+  p -= 14;
   *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + static_cast<int>(integerPart % 10));
-    integerPart /= 10;
-  } while (integerPart != 0);
+  while (integerPart >= 100) {
+    const auto pair = static_cast<unsigned>(integerPart % 100);
+    integerPart /= 100;
+    p -= 2;
+    std::memcpy(p, fixed14_detail::kPairs + 2 * pair, 2);
+  }
+  if (integerPart >= 10) {
+    p -= 2;
+    std::memcpy(p, fixed14_detail::kPairs + 2 * static_cast<unsigned>(integerPart), 2);
+  } else {
+    *--p = static_cast<char>('0' + static_cast<int>(integerPart));
+  }
   if (negative) *--p = '-';
   const int bodyLength = static_cast<int>(digits + sizeof digits - p);
   const int padding = bodyLength < 18 ? 18 - bodyLength : 0;
