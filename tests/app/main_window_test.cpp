@@ -7,9 +7,13 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/recording_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/colours.h"
 #include "render/plot_driver.h"
@@ -290,6 +294,90 @@ TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
   main->close();
   EXPECT_EQ(main->quitCode(), 0);
   EXPECT_STREQ(fdataSheet().rows[1].value, "7");
+}
+
+// A printer that keeps its one page as a trace.
+class FakePrintJob : public PrintJob {
+ public:
+  FakePrintJob(RecordingTarget& page, int* finished) : page(page), finished_(finished) {}
+  DrawTarget& target() override { return page; }
+  Size pageSize() override { return Size{2400, 3300}; }
+  bool finish() override {
+    ++*finished_;
+    return true;
+  }
+  RecordingTarget& page;
+
+ private:
+  int* finished_;
+};
+
+class FakePrinters : public Printers {
+ public:
+  bool defaultPrinterName(char* buffer, int size) override {
+    if (name.empty()) return false;
+    std::snprintf(buffer, size, "%s", name.c_str());
+    return true;
+  }
+  std::unique_ptr<PrintJob> startJob(const char* printerName) override {
+    jobsFor.push_back(printerName);
+    return std::make_unique<FakePrintJob>(page, &finished);
+  }
+  std::string name = "Office";
+  std::vector<std::string> jobsFor;
+  RecordingTarget page;  // what every job drew
+  int finished = 0;
+};
+
+class PrintCommandTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    setPrinters(&fake);
+  }
+  void TearDown() override {
+    setPrinters(nullptr);
+    MainWindowTest::TearDown();
+  }
+  FakePrinters fake;
+};
+
+TEST_F(PrintCommandTest, AsksThenPrintsOnePageOnTheDefaultPrinter) {
+  answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
+  choose(kPrintCommand);
+  EXPECT_EQ(boxes, QStringList({"Shall we print to |Office", "Notice|Colour ?",
+                                "Note|Printing is Finished"}));
+  ASSERT_EQ(fake.jobsFor, std::vector<std::string>{"Office"});
+  EXPECT_EQ(fake.finished, 1);
+  EXPECT_FALSE(shellState().currentSurface);
+  // The whole plot went onto the page with the wide pens.
+  int lines = 0, widePens = 0;
+  for (const DrawRecord& record : fake.page.records()) {
+    if (record.op == DrawOp::LineTo) ++lines;
+    if (record.op == DrawOp::Pen && record.b == 3) ++widePens;
+  }
+  EXPECT_GT(lines, 500);
+  EXPECT_GT(widePens, 0);
+  // Nothing of the print reached the main window's client area.
+  const QImage image = grabbed(main->canvas());
+  EXPECT_EQ(countColoured(image, image.rect()), 0);
+}
+
+TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
+  answers = {QMessageBox::No};
+  choose(kPrintCommand);
+  EXPECT_EQ(boxes, QStringList({"Shall we print to |Office"}));
+  EXPECT_TRUE(fake.jobsFor.empty());
+  const QImage image = grabbed(main->canvas());
+  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {
+  fake.name.clear();
+  choose(kPrintCommand);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(boxes[0].startsWith("Note|")) << boxes[0].toStdString();
+  EXPECT_TRUE(fake.jobsFor.empty());
 }
 
 }  // namespace

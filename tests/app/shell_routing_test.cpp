@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,9 +30,12 @@ class FakeWindow : public Window {
   }
   void showNote(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
+    if (whileBoxIsOpen) whileBoxIsOpen();
   }
 
   RecordingTarget target;
+  // Runs while a note is shown, as messages for other windows are dispatched meanwhile.
+  std::function<void()> whileBoxIsOpen;
   int taken = 0, released = 0;
   std::vector<std::string> questions;
 };
@@ -307,6 +311,25 @@ TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
   const WindowHandle fresh = openPlot();
   subWndProc(fresh, kClick);
   EXPECT_NE(host.drawnOn(fresh), "");
+}
+
+TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
+  const WindowHandle plot = openPlot();
+  subWndProc(plot, kClick);
+  host.drawnOn(plot);
+  // No printer is installed, so the print set-up shows a note; meanwhile the user clicks in the
+  // plot window, moves over it and closes it.
+  host.main.whileBoxIsOpen = [&] {
+    subWndProc(plot, kClick);
+    subWndProc(plot, mouseMove(100, 100));
+    host.closeWindow(plot);
+  };
+  mainWndProc(command(kPrintCommand));
+  EXPECT_EQ(host.main.questions.size(), 1u);
+  EXPECT_EQ(host.drawnOn(plot), "");
+  EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
+  EXPECT_FALSE(shellState().currentSurface);
+  EXPECT_EQ(host.main.taken, host.main.released);
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
