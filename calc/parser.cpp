@@ -223,12 +223,7 @@ void restOfWhiteSpace() {
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
 // Read after every token and at the start of the text. Comments do not nest, and a text may not
 // end inside one: a line comment needs its newline.
-inline void whiteSpace() {
-  // Most tokens are followed by a printable character that begins no comment.
-  if (!hasClass(*ps.input, kMaybeWhiteSpace) || !startsWhiteSpace(ps.input)) {
-    emptyElement();
-    return;
-  }
+[[gnu::noinline]] void presentWhiteSpace() {
   if (ps.depth == kStackEntries) {
     overflow();
     return;
@@ -239,6 +234,15 @@ inline void whiteSpace() {
   while (*s == ' ') ++s;
   ps.input = s;
   if (startsWhiteSpace(s)) restOfWhiteSpace();
+}
+
+inline void whiteSpace() {
+  // Most tokens are followed by a printable character that begins no comment.
+  if (!hasClass(*ps.input, kMaybeWhiteSpace) || !startsWhiteSpace(ps.input)) {
+    emptyElement();
+  } else {
+    presentWhiteSpace();
+  }
 }
 
 // Consumes a one- or two-character token with its white space.

@@ -14,10 +14,7 @@ void setError(const char* message) {
   error.column = parserColumn();
 }
 
-double& lookupVariable(int length) {
-  const char* name = endName(length);
-  double* place = findOrInsert(theCalculator.symbols, name);
-  if (place != nullptr) return *place;
+double& spareVariable() {
   setError("Symbol Table Full");
   return theCalculator.symbols.spareVariable;
 }

@@ -66,9 +66,15 @@ inline const double* popArguments(int count) {
   return stack.values + stack.top;
 }
 
+// The place of the spare variable, reported as "Symbol Table Full".
+double& spareVariable();
+
 // The place of the variable whose name of `length` characters was just read, created with 0.0
 // if it is new; the spare variable when the table is full.
-double& lookupVariable(int length);
+inline double& lookupVariable(int length) {
+  double* place = findOrInsert(theCalculator.symbols, endName(length));
+  return place != nullptr ? *place : spareVariable();
+}
 
 // The divisor "/" uses: 1.0 instead of zero or NaN, which is reported.
 inline double checkDivisor(double divisor) {

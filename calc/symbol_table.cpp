@@ -2,19 +2,7 @@
 
 #include <cstring>
 
-double* findOrInsert(SymbolTable& table, const char* name) {
-  int lo = 0;
-  int hi = table.count - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    int order = compareNames(name, table.entries[mid].name);
-    if (order == 0) return &table.entries[mid].value;
-    if (order < 0) {
-      hi = mid - 1;
-    } else {
-      lo = mid + 1;
-    }
-  }
+double* insertVariable(SymbolTable& table, int lo, const char* name) {
   // The fullness test comes after the search: an existing name is found also in a full table.
   if (table.count == kSymbolCapacity) return nullptr;
   std::size_t length = std::strlen(name);

@@ -36,9 +36,26 @@ inline int compareNames(const char* a, const char* b) {
   return static_cast<int>(*x) - static_cast<int>(*y);
 }
 
+// The insertion half of findOrInsert: `lo` is where the search ended.
+double* insertVariable(SymbolTable& table, int lo, const char* name);
+
 // Binary search for `name`; inserts it with 0.0 when absent and there is room. Yields the place
 // of its value, or null when the name is new and the table is full (the caller reports that).
-double* findOrInsert(SymbolTable& table, const char* name);
+inline double* findOrInsert(SymbolTable& table, const char* name) {
+  int lo = 0;
+  int hi = table.count - 1;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int order = compareNames(name, table.entries[mid].name);
+    if (order == 0) return &table.entries[mid].value;
+    if (order < 0) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return insertVariable(table, lo, name);
+}
 
 // Forgets every entry; the spare variable stays.
 void clearTable(SymbolTable& table);
