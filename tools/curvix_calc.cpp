@@ -75,6 +75,8 @@ bool readFile(const char* path, std::string& text) {
 class StderrCapture {
  public:
   StderrCapture() {
+    // With no standard error open there is nothing to capture, and the pipe could take fd 2.
+    if (fcntl(2, F_GETFD) == -1) return;
     int fds[2];
     if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
     readEnd_ = fds[0];
