@@ -1,0 +1,268 @@
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/builtins.h"
+#include "calc/parser.h"
+#include "calc/parser_state.h"
+
+ParserState theParser;
+
+// The column of `input` on its line: tab stops every 8 columns; form feed and carriage return
+// take no room, every other character (the vertical tab too) one.
+int currentColumn() {
+  int column = 1;
+  for (const unsigned char* s = theParser.lineStart; s != theParser.input; ++s) {
+    if (*s == '\t') {
+      column += 8 - (column - 1) % 8;
+    } else if (*s != '\f' && *s != '\r') {
+      ++column;
+    }
+  }
+  return column;
+}
+
+void overflow() {
+  theCalculator.error.status = ParseStatus::ParserStackOverflow;
+  std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", theParser.line,
+               currentColumn());
+}
+
+// After the "e" of an exponent a sign fits too, so an error there is reported by its character.
+void syntaxError(bool onlyDigitFits) {
+  unsigned char c = *theParser.input;
+  theCalculator.error.status = ParseStatus::SyntaxError;
+  char* buffer = theParser.messageBuffer;
+  const auto size = sizeof theParser.messageBuffer;
+  if (onlyDigitFits) {
+    std::snprintf(buffer, size, "Missing %s", "digit");
+  } else if (c == 0) {
+    std::snprintf(buffer, size, "Unexpected %s", "eof");
+  } else if (isDigit(c)) {
+    std::snprintf(buffer, size, "Unexpected %s", "digit");
+  } else if (c >= 32 && c <= 126 && c != '\\') {
+    std::snprintf(buffer, size, "Unexpected '%c'", c);
+  } else {
+    std::snprintf(buffer, size, "Unexepected input");
+  }
+  setError(buffer);
+}
+
+namespace {
+
+inline bool startsWhiteSpace(const unsigned char* s) {
+  return isBlank(s[0]) || s[0] == '\n' || (s[0] == '/' && (s[1] == '*' || s[1] == '/'));
+}
+
+// The rest of a run of white space that is not just spaces.
+void restOfWhiteSpace() {
+  for (;;) {
+    unsigned char c = *theParser.input;
+    if (isBlank(c) || c == '\n') {
+      consume();
+    } else if (c == '/' && theParser.input[1] == '*') {
+      consumePlain();
+      consumePlain();
+      while (!(theParser.input[0] == '*' && theParser.input[1] == '/')) {
+        if (*theParser.input == 0) {
+          syntaxError(false);
+          return;
+        }
+        consume();
+      }
+      consumePlain();
+      consumePlain();
+    } else if (c == '/' && theParser.input[1] == '/') {
+      consumePlain();
+      consumePlain();
+      for (;;) {
+        c = *theParser.input;
+        if (c == 0) {
+          syntaxError(false);
+          return;
+        }
+        consume();
+        if (c == '\n') break;
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+// white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
+// Read after every token and at the start of the text. Comments do not nest, and a text may not
+// end inside one: a line comment needs its newline.
+[[gnu::noinline]] void presentWhiteSpace() {
+  if (theParser.depth == kStackEntries) {
+    overflow();
+    return;
+  }
+  theParser.saved = 0;
+  // Spaces are the common case: no newline, no comment to look for.
+  const unsigned char* s = theParser.input;
+  while (*s == ' ') ++s;
+  theParser.input = s;
+  if (startsWhiteSpace(s)) restOfWhiteSpace();
+}
+
+inline void whiteSpace() {
+  // Most tokens are followed by a printable character that begins no comment.
+  if (!hasClass(*theParser.input, kMaybeWhiteSpace) || !startsWhiteSpace(theParser.input)) {
+    emptyElement();
+  } else {
+    presentWhiteSpace();
+  }
+}
+
+}  // namespace
+
+bool shiftToken(int length) {
+  if (!shift()) return false;
+  consumePlain();
+  if (length == 2) consumePlain();
+  whiteSpace();
+  return !stopped();
+}
+
+// name -> letter | name (letter | digit)
+// Leaves the name and its white space as one entry.
+int readName() {
+  if (!shift()) return 0;
+  CharacterStack& stack = theCalculator.names;
+  const unsigned char* start = theParser.input;
+  const unsigned char* end = start;
+  char* out = stack.chars + stack.cursor;
+  char* const limit = stack.chars + kCharacterCapacity;
+  do {
+    if (out == limit) {
+      // The character is consumed, then dropped with the report.
+      stack.cursor = kCharacterCapacity;
+      theParser.input = end + 1;
+      pushNameChar(static_cast<char>(*end));
+      return 0;
+    }
+    *out++ = static_cast<char>(*end++);
+  } while (hasClass(*end, kNameCharacter));
+  stack.cursor = static_cast<int>(out - stack.chars);
+  theParser.input = end;
+  whiteSpace();
+  return stopped() ? 0 : static_cast<int>(end - start);
+}
+
+namespace {
+
+// fraction part -> digit | digit fraction part
+// Every digit waits on the stack until the number ends; then the value builds from the last
+// digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
+double readFraction() {
+  const unsigned char* first = theParser.input;
+  const unsigned char* end = first + 1;
+  while (isDigit(*end)) ++end;
+  int digits = static_cast<int>(end - first);
+  int room = kStackEntries - theParser.depth;
+  if (digits > room) {
+    // The digit that finds every entry in use is not consumed.
+    theParser.input += room;
+    theParser.depth = kStackEntries;
+    overflow();
+    return 0.0;
+  }
+  theParser.depth += digits;
+  theParser.saved = 0;
+  theParser.input = end;
+  double fraction = 0.0;
+  for (const unsigned char* s = end; s != first;) {
+    --s;
+    fraction = (fraction + (*s - '0')) * 0.1;
+  }
+  return fraction;
+}
+
+}  // namespace
+
+// real -> simple real [("e" | "E") ["+" | "-"] exponent]
+// simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
+// The integer part is L * 10 + code - 48 from left to right, in doubles.
+double readNumber() {
+  const int base = theParser.depth;
+  double value;
+  if (isDigit(*theParser.input)) {
+    if (!shift()) return 0.0;
+    double integer = *theParser.input - '0';
+    consumePlain();
+    while (isDigit(*theParser.input)) {
+      // Left to right as written, so the code is added before 48 is taken off: in doubles
+      // that rounds differently from adding the digit's value.
+      integer = integer * 10.0 + *theParser.input - 48;
+      consumePlain();
+    }
+    value = integer;
+    if (*theParser.input == '.') {
+      if (!shift()) return 0.0;
+      consumePlain();
+      if (isDigit(*theParser.input)) value += readFraction();
+    } else if (!emptyElement()) {
+      return 0.0;
+    }
+  } else {
+    if (!shift()) return 0.0;
+    consumePlain();
+    if (!isDigit(*theParser.input)) {
+      syntaxError(true);
+      return 0.0;
+    }
+    value = readFraction();
+  }
+  if (stopped()) return 0.0;
+  theParser.depth = base + 1;
+
+  // An e or E right after a number always begins its exponent.
+  if (*theParser.input == 'e' || *theParser.input == 'E') {
+    if (!shift()) return 0.0;
+    consumePlain();
+    bool negative = false;
+    if (*theParser.input == '+' || *theParser.input == '-') {
+      negative = *theParser.input == '-';
+      if (!shift()) return 0.0;
+      consumePlain();
+      if (!isDigit(*theParser.input)) {
+        syntaxError(true);
+        return 0.0;
+      }
+    } else {
+      if (!emptyElement()) return 0.0;
+      theParser.depth = base + 3;
+      if (!isDigit(*theParser.input)) {
+        syntaxError(false);
+        return 0.0;
+      }
+    }
+    if (!shift()) return 0.0;
+    // The exponent is a 32-bit int: its digits are taken modulo 2^32 and read as two's
+    // complement, and "-" negates modulo 2^32 too. So 1e4294967297 is 1e1, 1e2147483648 is
+    // 1e-2147483648 (0.0), and an exponent past the double range still gives inf or 0.
+    std::uint32_t exponent = 0;
+    do {
+      exponent = exponent * 10u + static_cast<std::uint32_t>(*theParser.input - '0');
+      consumePlain();
+    } while (isDigit(*theParser.input));
+    if (negative) exponent = 0u - exponent;
+    value *= power(10.0, static_cast<std::int32_t>(exponent));
+    theParser.depth = base + 1;
+  }
+  whiteSpace();
+  return value;
+}
+
+void leadingWhiteSpace() {
+  whiteSpace();
+}
+
+int parserLine() {
+  return theParser.line;
+}
+
+int parserColumn() {
+  return currentColumn();
+}
