@@ -59,6 +59,8 @@ ControlHandle WidgetControls::createButton(const char* caption, const Rect& rect
 ControlHandle WidgetControls::createEditBox(const Rect& rect) {
   const ControlHandle handle = nextHandle_();
   edit_ = new QLineEdit(window_);
+  // No more than a list line takes from it.
+  edit_->setMaxLength(kEditReadSize - 1);
   // Every change of the text, typed or set, as the edit control reports it.
   QObject::connect(edit_, &QLineEdit::textChanged, window_,
                    [this, handle](const QString&) { notify_(kEditUpdated, handle); });
