@@ -2,6 +2,7 @@
 // on the default sheets with the rows given on the command line changed; optionally the read-out
 // after one mouse move, and a trace of every drawing operation on standard output.
 #include <QGuiApplication>
+#include <clocale>
 #include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
+  // Qt takes the locale from the environment; tick labels and read-outs keep the decimal point.
+  std::setlocale(LC_NUMERIC, "C");
 
   HeadlessWindow window(options.width, options.height, options.trace);
   if (!window.usable()) {
