@@ -239,16 +239,16 @@ double readNumber() {
       }
     }
     if (!shift()) return 0.0;
-    // The exponent is a 32-bit int: its digits are taken modulo 2^32 and read as two's
-    // complement, and "-" negates modulo 2^32 too. So 1e4294967297 is 1e1, 1e2147483648 is
-    // 1e-2147483648 (0.0), and an exponent past the double range still gives inf or 0.
-    std::uint32_t exponent = 0;
+    // The exponent is a 32-bit int. One whose digits go past the int range saturates at its
+    // end instead of wrapping, so 1e4294967297 is inf and 1e-4294967297 is 0, as the digits say;
+    // every exponent within the range means exactly what it reads.
+    std::int32_t exponent = 0;
     do {
-      exponent = exponent * 10u + static_cast<std::uint32_t>(*theParser.input - '0');
+      const std::int32_t digit = *theParser.input - '0';
+      exponent = exponent > (INT32_MAX - digit) / 10 ? INT32_MAX : exponent * 10 + digit;
       consumePlain();
     } while (isDigit(*theParser.input));
-    if (negative) exponent = 0u - exponent;
-    value *= power(10.0, static_cast<std::int32_t>(exponent));
+    value *= power(10.0, negative ? -exponent : exponent);
     theParser.depth = base + 1;
   }
   whiteSpace();

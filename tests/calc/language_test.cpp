@@ -70,10 +70,11 @@ const ValueCase kValues[] = {
     {"x = 1e-400", "x", 0},
     {"x = 12345678901234567890", "x", 1.2345678901234567e19},
     {"e3 = 2", "e3", 2},
-    // The exponent is a 32-bit int that wraps: 4294967297 is 1, 2147483648 is -2147483648.
-    {"x = 1e4294967297", "x", 10},
-    {"x = 1e-4294967297", "x", 0.1},
-    {"x = 1e2147483648", "x", 0},
+    // An exponent past the 32-bit range saturates instead of wrapping.
+    {"x = 1e2147483647", "x", kInf},
+    {"x = 1e4294967297", "x", kInf},
+    {"x = 1e-4294967297", "x", 0},
+    {"x = 1e2147483648", "x", kInf},
     {"x = 1e-2147483648", "x", 0},
     {"x = 1e99999999999", "x", kInf},
     // White space and comments.
