@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "calc/calculator.h"
-#include "tools/fixed14_format.h"
+#include "plotdata/curve_sampler.h"
+#include "plotdata/param_sheet.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr double kXMax = 10.0;
 constexpr const char* kParameterLines[] = {"a    = 1", "b    = 1", "c    = 1", "d    = 1",
                                            "e    = 1"};
 constexpr const char* kFormulaLine = "y1   = sin(a*x)";
-constexpr int kTextCapacity = 1000;
+constexpr int kTextCapacity = kStatementCapacity;
 
 double sampleX(int i) {
   return kXMin + i * (kXMax - kXMin) / (kSamples - 1);
@@ -49,11 +50,9 @@ int writeTextPrintf(char* text, double x) {
   return head + appendLines(text + head);
 }
 
-int writeTextFast(char* text, double x) {
-  std::memcpy(text, "x = ", 4);
-  int head = 4 + formatFixed14(text + 4, kTextCapacity - 4, x);
-  text[head++] = ',';
-  return head + appendLines(text + head);
+// The text exactly as the sampler writes it, on the default fdata sheet.
+int writeTextSampler(char* text, double x) {
+  return composeStatement(text, fdataSheet(), 5, 1, x);
 }
 
 void setSamplesCounter(benchmark::State& state) {
@@ -81,8 +80,18 @@ void curvixSamples(benchmark::State& state) {
 void BM_CurvixSampleSnprintf(benchmark::State& state) {
   curvixSamples<writeTextPrintf>(state);
 }
-void BM_CurvixSampleFastFormat(benchmark::State& state) {
-  curvixSamples<writeTextFast>(state);
+void BM_CurvixSampleSampler(benchmark::State& state) {
+  curvixSamples<writeTextSampler>(state);
+}
+
+// The whole sample through CurveSampler::valueAt, as the plot driver calls it.
+void BM_CurveSamplerValueAt(benchmark::State& state) {
+  CurveSampler sampler(fdataSheet());
+  clearVariables();
+  for (auto _ : state) {
+    for (int i = 0; i < kSamples; ++i) benchmark::DoNotOptimize(sampler.valueAt(sampleX(i)));
+  }
+  setSamplesCounter(state);
 }
 
 void BM_CurvixEvaluateOnly(benchmark::State& state) {
@@ -114,8 +123,8 @@ void formatOnly(benchmark::State& state) {
 void BM_FormatSnprintf(benchmark::State& state) {
   formatOnly<writeTextPrintf>(state);
 }
-void BM_FormatFast(benchmark::State& state) {
-  formatOnly<writeTextFast>(state);
+void BM_FormatSampler(benchmark::State& state) {
+  formatOnly<writeTextSampler>(state);
 }
 
 void BM_MuparserSample(benchmark::State& state) {
@@ -141,10 +150,11 @@ void BM_MuparserSample(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CurvixSampleSnprintf);
-BENCHMARK(BM_CurvixSampleFastFormat);
+BENCHMARK(BM_CurvixSampleSampler);
+BENCHMARK(BM_CurveSamplerValueAt);
 BENCHMARK(BM_CurvixEvaluateOnly);
 BENCHMARK(BM_FormatSnprintf);
-BENCHMARK(BM_FormatFast);
+BENCHMARK(BM_FormatSampler);
 BENCHMARK(BM_MuparserSample);
 
 // Both evaluators must compute the same curve, or the comparison means nothing. The calculator
@@ -167,7 +177,7 @@ bool sameCurves() {
       std::fprintf(stderr, "curves differ at %s\n", text);
       return false;
     }
-    writeTextFast(text + 500, sampleX(i));
+    writeTextSampler(text + 500, sampleX(i));
     if (std::strcmp(text, text + 500) != 0) {
       std::fprintf(stderr, "texts differ: %s | %s\n", text, text + 500);
       return false;
@@ -215,12 +225,13 @@ int main(int argc, char** argv) {
   const double muparser = get("BM_MuparserSample");
   std::printf("\nPer sample (text written afresh, parsed, evaluated):\n");
   for (const char* name :
-       {"BM_CurvixSampleSnprintf", "BM_CurvixSampleFastFormat", "BM_CurvixEvaluateOnly",
-        "BM_FormatSnprintf", "BM_FormatFast", "BM_MuparserSample"}) {
+       {"BM_CurvixSampleSnprintf", "BM_CurvixSampleSampler", "BM_CurveSamplerValueAt",
+        "BM_CurvixEvaluateOnly", "BM_FormatSnprintf", "BM_FormatSampler", "BM_MuparserSample"}) {
     const double value = get(name);
     if (value == 0.0) continue;
     std::printf("  %-28s %9.1f ns", name, value);
-    if (muparser > 0.0 && std::strncmp(name, "BM_CurvixSample", 15) == 0) {
+    if (muparser > 0.0 && (std::strncmp(name, "BM_CurvixSample", 15) == 0 ||
+                           std::strncmp(name, "BM_CurveSampler", 15) == 0)) {
       std::printf("   muparser / curvix = %.1fx", muparser / value);
     }
     std::printf("\n");
