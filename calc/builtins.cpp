@@ -1,6 +1,7 @@
 #include "calc/builtins.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "calc/runtime.h"
 #include "calc/symbol_table.h"
@@ -66,24 +67,54 @@ double callTanh(int n, const double* a) {
 }  // namespace
 
 // Sorted byte-wise by name: callBuiltin's binary search depends on it.
-const BuiltinEntry builtinTable[kBuiltinCount] = {
+constexpr BuiltinEntry builtinTable[kBuiltinCount] = {
     {"acos", callAcos}, {"asin", callAsin}, {"atan", callAtan},   {"atan2", callAtan2},
     {"cos", callCos},   {"cosh", callCosh}, {"exp", callExp},     {"fabs", callFabs},
     {"fmod", callFmod}, {"log", callLog},   {"log10", callLog10}, {"sin", callSin},
     {"sinh", callSinh}, {"sqrt", callSqrt}, {"tan", callTan},     {"tanh", callTanh},
 };
 
+namespace {
+
+// nameKey of every built-in name, in the table's order (and so ascending). Every name is shorter
+// than a key, so equal keys mean equal names.
+struct BuiltinKeys {
+  std::uint64_t keys[kBuiltinCount];
+  constexpr BuiltinKeys() : keys() {
+    for (int i = 0; i < kBuiltinCount; ++i) {
+      const char* name = builtinTable[i].name;
+      std::uint64_t key = 0;
+      for (int k = 0; k < kKeyLength; ++k) {
+        key = key << 8 | static_cast<unsigned char>(*name);
+        if (*name != 0) ++name;
+      }
+      keys[i] = key;
+    }
+  }
+};
+constexpr BuiltinKeys kBuiltinKeys;
+// Ascending, and each with a zero last byte (a name shorter than a key).
+static_assert([] {
+  for (int i = 0; i < kBuiltinCount; ++i) {
+    if ((kBuiltinKeys.keys[i] & 0xff) != 0) return false;
+    if (i > 0 && kBuiltinKeys.keys[i - 1] >= kBuiltinKeys.keys[i]) return false;
+  }
+  return true;
+}());
+
+}  // namespace
+
 double callBuiltin(int nameLength, int argumentCount) {
-  const char* name = endName(nameLength);
+  const std::uint64_t key = nameKey(endName(nameLength), nameLength);
   // The arguments are consumed whether or not the function exists.
   const double* arguments = popArguments(argumentCount);
   int lo = 0;
   int hi = kBuiltinCount - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int order = compareNames(name, builtinTable[mid].name);
-    if (order == 0) return builtinTable[mid].handler(argumentCount, arguments);
-    if (order < 0) {
+    const std::uint64_t entry = kBuiltinKeys.keys[mid];
+    if (key == entry) return builtinTable[mid].handler(argumentCount, arguments);
+    if (key < entry) {
       hi = mid - 1;
     } else {
       lo = mid + 1;

@@ -41,7 +41,7 @@ inline void pushNameChar(char c) {
 }
 
 // Takes the name of `length` characters off the top of the character stack. The text stays
-// readable until the next pushNameChar.
+// readable until the next pushNameChar, with kKeyLength bytes readable at its start.
 inline const char* endName(int length) {
   CharacterStack& stack = theCalculator.names;
   stack.chars[stack.cursor] = '\0';
@@ -72,7 +72,7 @@ double& spareVariable();
 // The place of the variable whose name of `length` characters was just read, created with 0.0
 // if it is new; the spare variable when the table is full.
 inline double& lookupVariable(int length) {
-  double* place = findOrInsert(theCalculator.symbols, endName(length));
+  double* place = findOrInsert(theCalculator.symbols, endName(length), length);
   return place != nullptr ? *place : spareVariable();
 }
 

@@ -9,8 +9,10 @@ constexpr int kCharacterCapacity = 1000;
 constexpr int kArgumentCapacity = 200;
 
 struct CharacterStack {
-  char chars[kCharacterCapacity + 1];  // + 1: endName's terminator also fits when full
-  int cursor = 0;                      // where the next character goes
+  // + 8: endName's terminator also fits when full, and a name key's eight bytes can be read at
+  // the last character.
+  char chars[kCharacterCapacity + 8];
+  int cursor = 0;  // where the next character goes
 };
 
 struct ArgumentStack {

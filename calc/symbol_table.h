@@ -3,14 +3,38 @@
 // Names live in a fixed store, so creating a variable never allocates.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 // A plotted text uses seven variables; the table's size is part of the language's limits
 // ("Symbol Table Full" past it).
 constexpr int kSymbolCapacity = 100;
 // The longest name the character stack can hold, plus its NUL.
 constexpr int kNameStoreSize = 1001;
+// A name key holds this many leading characters.
+constexpr int kKeyLength = 8;
+// Slots of the recent-lookup guesses; a power of two, comfortably more than the names of a
+// plotted text.
+constexpr int kRecentBits = 6;
+constexpr int kRecentSlots = 1 << kRecentBits;
+static_assert(kSymbolCapacity <= 255, "an entry's index fits a recent-lookup slot");
+
+// The first eight characters of a name as one number whose order is the names' byte-wise
+// order: the first character in the top byte, missing characters as zeros (a name holds no
+// NUL, so a shorter name sorts before every longer one it begins). Formula names are short, so
+// most comparisons end on the key alone. Reads kKeyLength bytes at `name` whatever `length`.
+inline std::uint64_t nameKey(const char* name, int length) {
+  std::uint64_t word;
+  std::memcpy(&word, name, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  if (length < kKeyLength) word &= ~(~std::uint64_t{0} >> (8 * length));
+  return word;
+}
 
 struct SymbolEntry {
-  const char* name;  // points into SymbolTable::names
+  std::uint64_t key;  // nameKey of `name`
+  const char* name;   // points into SymbolTable::names
   double value;
 };
 
@@ -22,6 +46,11 @@ struct SymbolTable {
   char names[kSymbolCapacity][kNameStoreSize];
   // Handed out when the table is full; outlives every clear.
   double spareVariable = 0.0;
+  // Where a short name was last found, by a hash of its key: a text written again and again
+  // looks up the same names, so most lookups end on this guess. A guess is only trusted once
+  // the entry's key is compared, so an insertion that moves entries, or a clear, only costs a
+  // search.
+  unsigned char recent[kRecentSlots] = {};
 };
 
 // Byte-wise as unsigned values, like strcmp; written out so that the short names of a formula
@@ -37,24 +66,49 @@ inline int compareNames(const char* a, const char* b) {
 }
 
 // The insertion half of findOrInsert: `lo` is where the search ended.
-double* insertVariable(SymbolTable& table, int lo, const char* name);
+double* insertVariable(SymbolTable& table, int lo, const char* name, int length, std::uint64_t key);
 
-// Binary search for `name`; inserts it with 0.0 when absent and there is room. Yields the place
-// of its value, or null when the name is new and the table is full (the caller reports that).
-inline double* findOrInsert(SymbolTable& table, const char* name) {
+// Binary search for `name` of `length` characters (NUL-terminated, with kKeyLength bytes
+// readable at it); inserts it with 0.0 when absent and there is room. Yields the place of its
+// value, or null when the name is new and the table is full (the caller reports that).
+inline int recentSlot(std::uint64_t key) {
+  // The characters sit in the key's top bytes; the rotation brings them under the multiplier's
+  // low bits, whose product's top bits mix all of them.
+  return static_cast<int>((std::rotr(key, 32) * 0x9e3779b97f4a7c15u) >> (64 - kRecentBits));
+}
+
+inline double* findOrInsert(SymbolTable& table, const char* name, int length) {
+  const std::uint64_t key = nameKey(name, length);
+  // Keys of names shorter than a key are unique, so a matching key is the name's entry.
+  unsigned char& guess = table.recent[recentSlot(key)];
+  if (length < kKeyLength && guess < table.count && table.entries[guess].key == key) {
+    return &table.entries[guess].value;
+  }
   int lo = 0;
   int hi = table.count - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    int order = compareNames(name, table.entries[mid].name);
-    if (order == 0) return &table.entries[mid].value;
+    const SymbolEntry& entry = table.entries[mid];
+    int order;
+    if (key != entry.key) {
+      order = key < entry.key ? -1 : 1;
+    } else if (length < kKeyLength) {
+      guess = static_cast<unsigned char>(mid);
+      return &table.entries[mid].value;
+    } else {
+      // Both names are at least kKeyLength long and share that much.
+      order = compareNames(name + kKeyLength, entry.name + kKeyLength);
+      if (order == 0) return &table.entries[mid].value;
+    }
     if (order < 0) {
       hi = mid - 1;
     } else {
       lo = mid + 1;
     }
   }
-  return insertVariable(table, lo, name);
+  double* place = insertVariable(table, lo, name, length, key);
+  if (place != nullptr) guess = static_cast<unsigned char>(lo);
+  return place;
 }
 
 // Forgets every entry; the spare variable stays.

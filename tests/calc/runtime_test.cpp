@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
@@ -71,6 +72,44 @@ TEST_F(RuntimeTest, EveryLookupFindsItsOwnVariable) {
     EXPECT_EQ(&lookUp(variableName(i)), &theCalculator.symbols.entries[i].value);
   }
   EXPECT_EQ(variableCount(), 7);
+}
+
+// Names that agree in their first seven or eight characters, and names of every length around
+// eight, keep their order and their own values, looked up first and again.
+TEST_F(RuntimeTest, NamesSharingALongBeginningStayApart) {
+  const char* const kNames[] = {"abcdefgh", "abcdefg", "abcdefghi", "abcdefgg",  "abcdefgha",
+                                "abcdefgi", "abcdef",  "abcdefgz",  "abcdefghb", "abcdefghaa"};
+  int value = 0;
+  for (const char* name : kNames) lookUp(name) = ++value;
+  EXPECT_EQ(names(),
+            "abcdef abcdefg abcdefgg abcdefgh abcdefgha abcdefghaa abcdefghb abcdefghi abcdefgi "
+            "abcdefgz ");
+  for (int round = 0; round < 2; ++round) {
+    value = 0;
+    for (const char* name : kNames) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(lookUp(name), ++value);
+    }
+  }
+  EXPECT_EQ(variableCount(), 10);
+  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+}
+
+// Every one- and two-character name is found again after all of them exist, however the
+// insertions moved the entries found before.
+TEST_F(RuntimeTest, RepeatedLookupsAfterInsertionsFindTheirOwnVariable) {
+  std::vector<std::string> all;
+  for (char a : std::string("zyxwvutsrqponmlkjihg")) {
+    all.emplace_back(1, a);
+    all.push_back(std::string(1, a) + "1");
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    lookUp(all[i]) = static_cast<double>(i);
+    for (std::size_t k = 0; k <= i; ++k) {
+      ASSERT_EQ(lookUp(all[k]), static_cast<double>(k)) << all[k] << " after " << all[i];
+    }
+  }
+  EXPECT_EQ(variableCount(), 40);
 }
 
 TEST_F(RuntimeTest, AFullTableStillFindsItsNames) {
