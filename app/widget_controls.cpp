@@ -27,9 +27,14 @@ WidgetControls::WidgetControls(QWidget* window, std::function<void(int, ControlH
                                std::function<ControlHandle()> nextHandle)
     : window_(window), notify_(std::move(notify)), nextHandle_(std::move(nextHandle)) {}
 
+// The layout sizes the list and the edit box in average characters of this font. The data
+// window's own font is a proportional one narrower than the fixed-pitch font the controls show,
+// which would cut every formula line; the fixed font's character cell makes the longest line fit.
 TextMetrics WidgetControls::defaultFontMetrics() {
-  const QFontMetrics metrics(window_->font());
-  return TextMetrics{metrics.averageCharWidth(), metrics.height()};
+  const QFontMetrics fixed(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  const QFontMetrics own(window_->font());
+  return TextMetrics{qMax(fixed.horizontalAdvance(QLatin1Char('0')) + 1, own.averageCharWidth()),
+                     own.height()};
 }
 
 int WidgetControls::verticalScrollBarWidth() {
@@ -41,6 +46,7 @@ ControlHandle WidgetControls::createListBox(const Rect& rect) {
   list_ = new QListWidget(window_);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QObject::connect(list_, &QListWidget::itemDoubleClicked, window_,
                    [this, handle](QListWidgetItem*) { notify_(kListDoubleClicked, handle); });
   place(list_, rect);
