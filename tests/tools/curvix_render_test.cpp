@@ -1,12 +1,8 @@
 // Runs the built curvix-render on tables of cases: exit codes and messages, the size of the PNG
 // written (or that none is), and trace lines at the device coordinates the panel and world
 // arithmetic gives for the client size.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_program.h"
 
 namespace {
 
@@ -24,21 +20,8 @@ const std::string kRender = CURVIX_RENDER_PATH;
 const std::string kRender;
 #endif
 
-struct ToolRun {
-  std::string out, err;
-  int exitCode = -1;  // -1 when the program did not exit normally
-};
-
-std::string slurp(const std::string& path) {
-  std::string contents;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-    std::fclose(file);
-  }
-  return contents;
-}
+using ToolRun = RunResult;
+using run_program_detail::slurp;
 
 bool exists(const std::string& path) {
   struct stat info;
@@ -60,33 +43,7 @@ class RenderTool : public testing::Test {
 
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
-  // Output goes through files, so that a long trace can never block the program.
-  ToolRun render(const std::vector<std::string>& args) {
-    const std::string outPath = path(".stdout"), errPath = path(".stderr");
-    std::vector<char*> argv{const_cast<char*>(kRender.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
-    unlink(outPath.c_str());
-    unlink(errPath.c_str());
-    return run;
-  }
+  ToolRun render(const std::vector<std::string>& args) { return runProgram(kRender, args); }
 
   std::string dir_;
 };
