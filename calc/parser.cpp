@@ -81,51 +81,51 @@ double call(int base, int nameLength) {
   return value;
 }
 
+// The primary of a name just read, standing at `base` + 1: a call when "(" follows, else the
+// variable.
+inline double namedPrimary(int base, int nameLength) {
+  if (*theParser.input == '(') return call(base, nameLength);
+  return lookupVariable(nameLength);
+}
+
 // primary -> real | name | name "(" arguments ")" | "(" expression ")"
 //          | "-" primary | "+" primary | "!" primary
 double primary() {
   const int base = theParser.depth;
-  int nameLength = theParser.pendingName;
-  if (nameLength > 0) {
-    theParser.pendingName = 0;
-    theParser.depth = base + 1;
-  } else {
-    unsigned char c = *theParser.input;
-    if (isDigit(c) || c == '.') return readNumber();
-    if (!hasClass(c, kLetter)) {
-      double operand;
-      switch (c) {
-        case '(':
-          if (!shiftToken(1)) return 0.0;
-          operand = expression();
-          if (stopped()) return 0.0;
-          if (*theParser.input != ')') {
-            syntaxError(false);
-            return 0.0;
-          }
-          if (!shiftToken(1)) return 0.0;
-          theParser.depth = base + 1;
-          return operand;
-        case '-':
-        case '+':
-        case '!':
-          if (!shiftToken(1)) return 0.0;
-          operand = primary();
-          if (stopped()) return 0.0;
-          theParser.depth = base + 1;
-          if (c == '-') return -operand;  // 0.0 gives -0.0
-          if (c == '+') return operand;
-          return truth(!isTrue(operand));
-        default:
-          syntaxError(false);
-          return 0.0;
-      }
-    }
-    nameLength = readName();
+  unsigned char c = *theParser.input;
+  if (isDigit(c) || c == '.') return readNumber();
+  if (hasClass(c, kLetter)) {
+    int nameLength = readName();
     if (stopped()) return 0.0;
+    return namedPrimary(base, nameLength);
   }
-  if (*theParser.input == '(') return call(base, nameLength);
-  return lookupVariable(nameLength);
+  double operand;
+  switch (c) {
+    case '(':
+      if (!shiftToken(1)) return 0.0;
+      operand = expression();
+      if (stopped()) return 0.0;
+      if (*theParser.input != ')') {
+        syntaxError(false);
+        return 0.0;
+      }
+      if (!shiftToken(1)) return 0.0;
+      theParser.depth = base + 1;
+      return operand;
+    case '-':
+    case '+':
+    case '!':
+      if (!shiftToken(1)) return 0.0;
+      operand = primary();
+      if (stopped()) return 0.0;
+      theParser.depth = base + 1;
+      if (c == '-') return -operand;  // 0.0 gives -0.0
+      if (c == '+') return operand;
+      return truth(!isTrue(operand));
+    default:
+      syntaxError(false);
+      return 0.0;
+  }
 }
 
 // factor -> primary | primary "**" factor
@@ -169,41 +169,43 @@ struct BinaryToken {
   Binary op;
 };
 
-// The binary operator after an operand. Only these two-character operators can follow an
-// operand, so "+=" here is "+" followed by "=", and «4 /= 2» fails at the "=".
-BinaryToken peekBinary() {
-  const unsigned char* s = theParser.input;
-  switch (s[0]) {
-    case '|':
-      if (s[1] == '|') return {1, 2, Binary::Or};
-      break;
-    case '&':
-      if (s[1] == '&') return {2, 2, Binary::And};
-      break;
-    case '=':
-      if (s[1] == '=') return {3, 2, Binary::Equal};
-      break;
-    case '!':
-      if (s[1] == '=') return {3, 2, Binary::NotEqual};
-      break;
-    case '<':
-      if (s[1] == '=') return {4, 2, Binary::LessEqual};
-      return {4, 1, Binary::Less};
-    case '>':
-      if (s[1] == '=') return {4, 2, Binary::GreaterEqual};
-      return {4, 1, Binary::Greater};
-    case '+':
-      return {5, 1, Binary::Add};
-    case '-':
-      return {5, 1, Binary::Subtract};
-    case '*':
-      return {6, 1, Binary::Multiply};
-    case '/':
-      return {6, 1, Binary::Divide};
-    default:
-      break;
+// The binary operators by their first character, read as:
+//   level, op          the one-character operator (level 0: none)
+//   second             when the next character is this one (0: never), the operator is two
+//   level2, op2        characters long, with this level and op
+// Only these two-character operators can follow an operand, so "+=" here is "+" followed by
+// "=", and «4 /= 2» fails at the "=". A "**" never gets here: the factor has taken it.
+struct OperatorEntry {
+  std::uint8_t level = 0;
+  Binary op = Binary::Or;
+  unsigned char second = 0;
+  std::uint8_t level2 = 0;
+  Binary op2 = Binary::Or;
+};
+
+struct OperatorTable {
+  OperatorEntry entries[256];
+  constexpr OperatorTable() : entries() {
+    entries['|'] = {0, Binary::Or, '|', 1, Binary::Or};
+    entries['&'] = {0, Binary::Or, '&', 2, Binary::And};
+    entries['='] = {0, Binary::Or, '=', 3, Binary::Equal};
+    entries['!'] = {0, Binary::Or, '=', 3, Binary::NotEqual};
+    entries['<'] = {4, Binary::Less, '=', 4, Binary::LessEqual};
+    entries['>'] = {4, Binary::Greater, '=', 4, Binary::GreaterEqual};
+    entries['+'] = {5, Binary::Add, 0, 0, Binary::Or};
+    entries['-'] = {5, Binary::Subtract, 0, 0, Binary::Or};
+    entries['*'] = {6, Binary::Multiply, 0, 0, Binary::Or};
+    entries['/'] = {6, Binary::Divide, 0, 0, Binary::Or};
   }
-  return {0, 0, Binary::Or};
+};
+constexpr OperatorTable kOperators;
+
+// The binary operator after an operand.
+inline BinaryToken peekBinary() {
+  const unsigned char* s = theParser.input;
+  const OperatorEntry& entry = kOperators.entries[s[0]];
+  if (entry.second != 0 && s[1] == entry.second) return {entry.level2, 2, entry.op2};
+  return {entry.level, 1, entry.op};
 }
 
 double applyBinary(Binary op, double left, double right) {
@@ -244,16 +246,21 @@ double applyBinary(Binary op, double left, double right) {
 //   additive expression -> additive expression ("+" | "-") multiplicative expression
 //   multiplicative expression -> multiplicative expression ("*" | "/") factor
 // Both operands are always evaluated; nothing short-circuits.
-double binary(int minLevel) {
-  const int base = theParser.depth;
-  double left = factor();
-  if (stopped()) return 0.0;
+// The levels are climbed from an operand `left` already read at `base` + 1: an operator of at
+// least `minLevel` takes it as its left operand, and its right operand takes every operator
+// that binds tighter, just as the rules above nest.
+double binaryTail(int base, double left, int minLevel) {
   for (;;) {
     BinaryToken token = peekBinary();
     if (token.level < minLevel) return left;
     if (!shiftToken(token.length)) return 0.0;
-    double right = binary(token.level + 1);
+    const int rightBase = theParser.depth;
+    double right = factor();
     if (stopped()) return 0.0;
+    if (peekBinary().level > token.level) {
+      right = binaryTail(rightBase, right, token.level + 1);
+      if (stopped()) return 0.0;
+    }
     left = applyBinary(token.op, left, right);
     theParser.depth = base + 1;
     if (stopped()) return 0.0;
@@ -263,7 +270,34 @@ double binary(int minLevel) {
 // conditional expression -> logical or expression
 //                         | logical or expression "?" expression ":" conditional expression
 // All three operands are evaluated; the first only chooses the result.
-double conditional();
+double conditionalTail(int base, double condition);
+
+// The rest of a conditional expression whose first factor `left` stands at `base` + 1.
+inline double operandTail(int base, double left) {
+  if (peekBinary().level > 0) {
+    left = binaryTail(base, left, 1);
+    if (stopped()) return 0.0;
+  }
+  if (*theParser.input != '?') return left;
+  return conditionalTail(base, left);
+}
+
+double conditional() {
+  const int base = theParser.depth;
+  double left = factor();
+  if (stopped()) return 0.0;
+  return operandTail(base, left);
+}
+
+// The rest of an expression whose first primary `left` stands at `base` + 1: the factor, then
+// the levels above it.
+inline double expressionTail(int base, double left) {
+  if (theParser.input[0] == '*' && theParser.input[1] == '*') {
+    left = powerTail(base, left);
+    if (stopped()) return 0.0;
+  }
+  return operandTail(base, left);
+}
 
 // The "?" and the two operands after it, for a first operand standing at `base` + 1.
 [[gnu::noinline]] double conditionalTail(int base, double condition) {
@@ -281,19 +315,16 @@ double conditional();
   return isTrue(condition) ? middle : last;
 }
 
-inline double conditional() {
-  const int base = theParser.depth;
-  double condition = binary(1);
-  if (stopped() || *theParser.input != '?') return condition;
-  return conditionalTail(base, condition);
-}
-
 // expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
 // The variable is looked up only once the right side is evaluated, so a new one is created
 // then. "/=" divides without the divisor check.
 double expression() {
   const int base = theParser.depth;
-  if (!hasClass(*theParser.input, kLetter)) return conditional();
+  if (!hasClass(*theParser.input, kLetter)) {
+    double left = primary();
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
+  }
   int length = readName();
   if (stopped()) return 0.0;
   const unsigned char* s = theParser.input;
@@ -307,9 +338,9 @@ double expression() {
     opLength = 2;
   } else {
     // Not assigned to: the name is the first operand's primary.
-    theParser.pendingName = length;
-    theParser.depth = base;
-    return conditional();
+    double left = namedPrimary(base, length);
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
   }
   if (!shiftToken(opLength)) return 0.0;
   double right = expression();
@@ -356,7 +387,6 @@ void parseText(const char* text) {
   theParser.lineStart = theParser.input;
   theParser.depth = 0;
   theParser.saved = 0;
-  theParser.pendingName = 0;
   theCalculator.error.status = ParseStatus::Running;
   leadingWhiteSpace();
   if (stopped()) return;

@@ -62,9 +62,6 @@ struct ParserState {
   const unsigned char* lineStart = nullptr;
   int depth = 0;  // stack entries in use
   int saved = 0;  // empty elements recognized since the last consumed character
-  // The length of a name read at the start of an expression that is not assigned to; the
-  // operand parse picks it up as its primary.
-  int pendingName = 0;
   char messageBuffer[32] = {};
 };
 
