@@ -116,11 +116,36 @@ inline bool emptyElement() {
 // that begins a number and after the sign of an exponent is a digit the one thing that fits.
 void syntaxError(bool onlyDigitFits);
 
+// Whether white space begins at `s`: a blank, a newline or a comment opener.
+inline bool startsWhiteSpace(const unsigned char* s) {
+  return hasClass(s[0], kMaybeWhiteSpace) && (s[0] != '/' || s[1] == '*' || s[1] == '/');
+}
+
+// Reads the white space that begins at the input.
+void presentWhiteSpace();
+
+// The white space after a token, empty or not. Most tokens are followed by a printable
+// character that begins no comment, which the class table tells in one lookup.
+inline void whiteSpace() {
+  if (startsWhiteSpace(theParser.input)) {
+    presentWhiteSpace();
+  } else {
+    emptyElement();
+  }
+}
+
 // The text's leading white space, which stays an entry of its own.
-void leadingWhiteSpace();
+inline void leadingWhiteSpace() {
+  whiteSpace();
+}
 
 // Consumes a one- or two-character token with its white space.
-bool shiftToken(int length);
+inline bool shiftToken(int length) {
+  if (!shift()) return false;
+  theParser.input += length;
+  whiteSpace();
+  return !stopped();
+}
 
 // Reads a name with its white space, each character pushed as it is read; yields its length,
 // or 0 when the parse stopped.

@@ -65,50 +65,28 @@ inline int compareNames(const char* a, const char* b) {
   return static_cast<int>(*x) - static_cast<int>(*y);
 }
 
-// The insertion half of findOrInsert: `lo` is where the search ended.
-double* insertVariable(SymbolTable& table, int lo, const char* name, int length, std::uint64_t key);
-
-// Binary search for `name` of `length` characters (NUL-terminated, with kKeyLength bytes
-// readable at it); inserts it with 0.0 when absent and there is room. Yields the place of its
-// value, or null when the name is new and the table is full (the caller reports that).
 inline int recentSlot(std::uint64_t key) {
   // The characters sit in the key's top bytes; the rotation brings them under the multiplier's
   // low bits, whose product's top bits mix all of them.
   return static_cast<int>((std::rotr(key, 32) * 0x9e3779b97f4a7c15u) >> (64 - kRecentBits));
 }
 
+// The binary search of findOrInsert, for when the recent-lookup guess in `slot` missed.
+double* searchVariable(SymbolTable& table, const char* name, int length, std::uint64_t key,
+                       int slot);
+
+// Finds `name` of `length` characters (NUL-terminated, with kKeyLength bytes readable at it);
+// inserts it with 0.0 when absent and there is room. Yields the place of its value, or null
+// when the name is new and the table is full (the caller reports that).
 inline double* findOrInsert(SymbolTable& table, const char* name, int length) {
   const std::uint64_t key = nameKey(name, length);
+  const int slot = recentSlot(key);
   // Keys of names shorter than a key are unique, so a matching key is the name's entry.
-  unsigned char& guess = table.recent[recentSlot(key)];
+  const int guess = table.recent[slot];
   if (length < kKeyLength && guess < table.count && table.entries[guess].key == key) {
     return &table.entries[guess].value;
   }
-  int lo = 0;
-  int hi = table.count - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    const SymbolEntry& entry = table.entries[mid];
-    int order;
-    if (key != entry.key) {
-      order = key < entry.key ? -1 : 1;
-    } else if (length < kKeyLength) {
-      guess = static_cast<unsigned char>(mid);
-      return &table.entries[mid].value;
-    } else {
-      // Both names are at least kKeyLength long and share that much.
-      order = compareNames(name + kKeyLength, entry.name + kKeyLength);
-      if (order == 0) return &table.entries[mid].value;
-    }
-    if (order < 0) {
-      hi = mid - 1;
-    } else {
-      lo = mid + 1;
-    }
-  }
-  double* place = insertVariable(table, lo, name, length, key);
-  if (place != nullptr) guess = static_cast<unsigned char>(lo);
-  return place;
+  return searchVariable(table, name, length, key, slot);
 }
 
 // Forgets every entry; the spare variable stays.

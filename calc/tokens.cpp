@@ -50,10 +50,6 @@ void syntaxError(bool onlyDigitFits) {
 
 namespace {
 
-inline bool startsWhiteSpace(const unsigned char* s) {
-  return isBlank(s[0]) || s[0] == '\n' || (s[0] == '/' && (s[1] == '*' || s[1] == '/'));
-}
-
 // The rest of a run of white space that is not just spaces.
 void restOfWhiteSpace() {
   for (;;) {
@@ -90,10 +86,12 @@ void restOfWhiteSpace() {
   }
 }
 
+}  // namespace
+
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
 // Read after every token and at the start of the text. Comments do not nest, and a text may not
 // end inside one: a line comment needs its newline.
-[[gnu::noinline]] void presentWhiteSpace() {
+void presentWhiteSpace() {
   if (theParser.depth == kStackEntries) {
     overflow();
     return;
@@ -104,25 +102,6 @@ void restOfWhiteSpace() {
   while (*s == ' ') ++s;
   theParser.input = s;
   if (startsWhiteSpace(s)) restOfWhiteSpace();
-}
-
-inline void whiteSpace() {
-  // Most tokens are followed by a printable character that begins no comment.
-  if (!hasClass(*theParser.input, kMaybeWhiteSpace) || !startsWhiteSpace(theParser.input)) {
-    emptyElement();
-  } else {
-    presentWhiteSpace();
-  }
-}
-
-}  // namespace
-
-bool shiftToken(int length) {
-  if (!shift()) return false;
-  consumePlain();
-  if (length == 2) consumePlain();
-  whiteSpace();
-  return !stopped();
 }
 
 // name -> letter | name (letter | digit)
@@ -253,10 +232,6 @@ double readNumber() {
   }
   whiteSpace();
   return value;
-}
-
-void leadingWhiteSpace() {
-  whiteSpace();
 }
 
 int parserLine() {
