@@ -124,10 +124,22 @@ inline bool startsWhiteSpace(const unsigned char* s) {
 // Reads the white space that begins at the input.
 void presentWhiteSpace();
 
+// The rest of a run of white space, from a character that begins white space other than a
+// space.
+void restOfWhiteSpace();
+
 // The white space after a token, empty or not. Most tokens are followed by a printable
-// character that begins no comment, which the class table tells in one lookup.
+// character that begins no comment, which the class table tells in one lookup; next come
+// plain spaces, read here without a call.
 inline void whiteSpace() {
-  if (startsWhiteSpace(theParser.input)) {
+  const unsigned char* s = theParser.input;
+  if (*s == ' ' && theParser.depth != kStackEntries) {
+    theParser.saved = 0;
+    do ++s;
+    while (*s == ' ');
+    theParser.input = s;
+    if (startsWhiteSpace(s)) restOfWhiteSpace();
+  } else if (startsWhiteSpace(s)) {
     presentWhiteSpace();
   } else {
     emptyElement();
@@ -147,9 +159,31 @@ inline bool shiftToken(int length) {
   return !stopped();
 }
 
-// Reads a name with its white space, each character pushed as it is read; yields its length,
-// or 0 when the parse stopped.
-int readName();
+// readName for a name that finds the parser stack or the character stack full: it stops where
+// the pushes one by one would.
+int readNameAtLimit();
+
+// name -> letter | name (letter | digit)
+// Reads a name with its white space, each character pushed as it is read, and leaves them as
+// one entry; yields its length, or 0 when the parse stopped.
+inline int readName() {
+  CharacterStack& stack = theCalculator.names;
+  const unsigned char* start = theParser.input;
+  const unsigned char* end = start + 1;
+  while (hasClass(*end, kNameCharacter)) ++end;
+  const int length = static_cast<int>(end - start);
+  if (theParser.depth == kStackEntries || length > kCharacterCapacity - stack.cursor) {
+    return readNameAtLimit();
+  }
+  ++theParser.depth;
+  theParser.saved = 0;
+  char* out = stack.chars + stack.cursor;
+  for (int i = 0; i < length; ++i) out[i] = static_cast<char>(start[i]);
+  stack.cursor += length;
+  theParser.input = end;
+  whiteSpace();
+  return stopped() ? 0 : length;
+}
 
 // Reads a number with its white space.
 double readNumber();

@@ -48,9 +48,6 @@ void syntaxError(bool onlyDigitFits) {
   setError(buffer);
 }
 
-namespace {
-
-// The rest of a run of white space that is not just spaces.
 void restOfWhiteSpace() {
   for (;;) {
     unsigned char c = *theParser.input;
@@ -86,8 +83,6 @@ void restOfWhiteSpace() {
   }
 }
 
-}  // namespace
-
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
 // Read after every token and at the start of the text. Comments do not nest, and a text may not
 // end inside one: a line comment needs its newline.
@@ -104,9 +99,8 @@ void presentWhiteSpace() {
   if (startsWhiteSpace(s)) restOfWhiteSpace();
 }
 
-// name -> letter | name (letter | digit)
-// Leaves the name and its white space as one entry.
-int readName() {
+// readName one character at a time, for a name that meets a full stack.
+int readNameAtLimit() {
   if (!shift()) return 0;
   CharacterStack& stack = theCalculator.names;
   const unsigned char* start = theParser.input;
