@@ -169,18 +169,20 @@ int readNameAtLimit();
 inline int readName() {
   CharacterStack& stack = theCalculator.names;
   const unsigned char* start = theParser.input;
-  const unsigned char* end = start + 1;
-  while (hasClass(*end, kNameCharacter)) ++end;
-  const int length = static_cast<int>(end - start);
-  if (theParser.depth == kStackEntries || length > kCharacterCapacity - stack.cursor) {
-    return readNameAtLimit();
-  }
+  if (theParser.depth == kStackEntries) return readNameAtLimit();
+  // Copied while it is scanned, as far as the character stack has room.
+  const int room = kCharacterCapacity - stack.cursor;
+  char* const out = stack.chars + stack.cursor;
+  int length = 0;
+  do {
+    if (length == room) return readNameAtLimit();
+    out[length] = static_cast<char>(start[length]);
+    ++length;
+  } while (hasClass(start[length], kNameCharacter));
   ++theParser.depth;
   theParser.saved = 0;
-  char* out = stack.chars + stack.cursor;
-  for (int i = 0; i < length; ++i) out[i] = static_cast<char>(start[i]);
   stack.cursor += length;
-  theParser.input = end;
+  theParser.input = start + length;
   whiteSpace();
   return stopped() ? 0 : length;
 }

@@ -145,6 +145,8 @@ double readFraction() {
   theParser.saved = 0;
   theParser.input = end;
   double fraction = 0.0;
+  // A plotted x has fourteen of them; unrolled, the loop's own work shrinks.
+#pragma GCC unroll 4
   for (const unsigned char* s = end; s != first;) {
     --s;
     fraction = (fraction + (*s - '0')) * 0.1;
