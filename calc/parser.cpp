@@ -343,7 +343,17 @@ double expression() {
     return expressionTail(base, left);
   }
   if (!shiftToken(opLength)) return 0.0;
-  double right = expression();
+  // A parameter's value is a number alone: read it without going through expression and
+  // primary, which would do just this.
+  double right;
+  if (isDigit(*theParser.input)) {
+    const int rightBase = theParser.depth;
+    right = readNumber();
+    if (stopped()) return 0.0;
+    right = expressionTail(rightBase, right);
+  } else {
+    right = expression();
+  }
   if (stopped()) return 0.0;
   double& place = lookupVariable(length);
   switch (op) {

@@ -187,5 +187,25 @@ inline int readName() {
   return stopped() ? 0 : length;
 }
 
-// Reads a number with its white space.
-double readNumber();
+// Reads a number of any form with its white space.
+double readAnyNumber();
+
+// Reads a number with its white space. A plain integer, the common case, is read here; any
+// other form is read again from its start by readAnyNumber, this reading having changed nothing.
+inline double readNumber() {
+  const unsigned char* s = theParser.input;
+  if (isDigit(*s) && theParser.depth != kStackEntries) {
+    // As readAnyNumber computes it.
+    double integer = *s - '0';
+    while (isDigit(*++s)) integer = integer * 10.0 + *s - 48;
+    if (*s != '.' && *s != 'e' && *s != 'E') {
+      ++theParser.depth;
+      theParser.saved = 0;
+      theParser.input = s;
+      if (!emptyElement()) return 0.0;  // the absent "."
+      whiteSpace();
+      return integer;
+    }
+  }
+  return readAnyNumber();
+}

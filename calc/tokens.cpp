@@ -159,7 +159,7 @@ double readFraction() {
 // real -> simple real [("e" | "E") ["+" | "-"] exponent]
 // simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
 // The integer part is L * 10 + code - 48 from left to right, in doubles.
-double readNumber() {
+double readAnyNumber() {
   const int base = theParser.depth;
   double value;
   if (isDigit(*theParser.input)) {
