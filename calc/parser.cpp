@@ -378,7 +378,7 @@ double expression() {
 }
 
 // expressions -> [expression] | expressions ("," | ";") [expression]
-void statement() {
+inline void statement() {
   const int base = theParser.depth;
   if (startsExpression(*theParser.input)) {
     expression();

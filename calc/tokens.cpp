@@ -125,6 +125,13 @@ int readNameAtLimit() {
 
 namespace {
 
+// Whether the eight characters before `p` are all "0"; they must be the text's.
+bool eightZerosBefore(const unsigned char* p) {
+  std::uint64_t eight;
+  std::memcpy(&eight, p - 8, sizeof eight);
+  return eight == 0x3030303030303030u;
+}
+
 // fraction part -> digit | digit fraction part
 // Every digit waits on the stack until the number ends; then the value builds from the last
 // digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
@@ -144,10 +151,14 @@ double readFraction() {
   theParser.depth += digits;
   theParser.saved = 0;
   theParser.input = end;
+  // Trailing zeros leave the value at +0.0, so the building starts at the last other digit; a
+  // plotted x is written with fourteen digits, most of them trailing zeros.
+  const unsigned char* last = end;
+  while (last - first >= 8 && eightZerosBefore(last)) last -= 8;
+  while (last != first && last[-1] == '0') --last;
   double fraction = 0.0;
-  // A plotted x has fourteen of them; unrolled, the loop's own work shrinks.
 #pragma GCC unroll 4
-  for (const unsigned char* s = end; s != first;) {
+  for (const unsigned char* s = last; s != first;) {
     --s;
     fraction = (fraction + (*s - '0')) * 0.1;
   }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
@@ -102,6 +103,40 @@ TEST(Language, Values) {
     std::optional<double> value = variable(c.name);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, c.value);
+  }
+}
+
+// A fraction's value built by the rule: from its last digit back, (F + d) * 0.1 each.
+double fractionByTheRule(const std::string& digits) {
+  double fraction = 0.0;
+  for (auto d = digits.rbegin(); d != digits.rend(); ++d) fraction = (fraction + (*d - '0')) * 0.1;
+  return fraction;
+}
+
+// Zeros at the end of a fraction, in runs shorter and longer than eight, and zeros between its
+// other digits, as a plotted x is written.
+TEST(Language, FractionsWithZerosKeepTheirValue) {
+  const char* const kFractions[] = {
+      "30000000000000",
+      "5",
+      "50",
+      "5000000",
+      "50000000",
+      "500000000",
+      "0000000000000000000000001",
+      "0200000000000000",
+      "1000000010000000",
+      "7070707070700000",
+      "0000000000",
+      "00000000",
+      "3000000000000000000000000000",
+  };
+  for (const char* digits : kFractions) {
+    SCOPED_TRACE(digits);
+    ASSERT_EQ(evaluateFresh(std::string("x = 0.") + digits), 0) << errorState().message;
+    EXPECT_EQ(*variable("x"), fractionByTheRule(digits));
+    ASSERT_EQ(evaluateFresh(std::string("x = 12.") + digits), 0);
+    EXPECT_EQ(*variable("x"), 12.0 + fractionByTheRule(digits));
   }
 }
 
