@@ -133,7 +133,9 @@ void restOfWhiteSpace();
 // plain spaces, read here without a call.
 inline void whiteSpace() {
   const unsigned char* s = theParser.input;
-  if (*s == ' ' && theParser.depth != kStackEntries) {
+  if (!hasClass(*s, kMaybeWhiteSpace)) {
+    emptyElement();
+  } else if (*s == ' ' && theParser.depth != kStackEntries) {
     theParser.saved = 0;
     do ++s;
     while (*s == ' ');
