@@ -77,6 +77,7 @@ QtPainterTarget::QtPainterTarget(int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) 
 
 void QtPainterTarget::attach(QPainter* painter) {
   painter_ = painter;
+  metrics_.reset();
   if (!active()) return;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -131,14 +132,21 @@ TextMetrics QtPainterTarget::metricsFor(const QFont& font) const {
   return TextMetrics{average, metrics.ascent() + metrics.descent()};
 }
 
+const QFontMetrics& QtPainterTarget::currentMetrics() {
+  if (!metrics_) metrics_.emplace(font_, active() ? painter_->device() : nullptr);
+  return *metrics_;
+}
+
 void QtPainterTarget::selectFont(const FontRequest& request) {
   font_ = makeFont(request);
+  metrics_.reset();
   if (active()) painter_->setFont(font_);
 }
 
 void QtPainterTarget::selectFixedFont() {
   font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   font_.setPixelSize(std::max(1, int(std::lround(kFixedFontPixels * dpiY_ / 96.0))));
+  metrics_.reset();
   if (active()) painter_->setFont(font_);
 }
 
@@ -202,8 +210,7 @@ void QtPainterTarget::rectangle(int left, int top, int right, int bottom) {
 }
 
 Size QtPainterTarget::textExtent(const char* text, int length) {
-  QPaintDevice* device = active() ? painter_->device() : nullptr;
-  QFontMetrics metrics(font_, device);
+  const QFontMetrics& metrics = currentMetrics();
   const int width = length > 0 ? metrics.horizontalAdvance(QString::fromLatin1(text, length)) : 0;
   return Size{width, metrics.ascent() + metrics.descent()};
 }
@@ -211,7 +218,7 @@ Size QtPainterTarget::textExtent(const char* text, int length) {
 void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   if (!active() || length <= 0) return;
   const QString string = QString::fromLatin1(text, length);
-  QFontMetrics metrics(font_, painter_->device());
+  const QFontMetrics& metrics = currentMetrics();
   const long long left = clampCoordinate(x), top = clampCoordinate(y);
   fill(left, top, left + metrics.horizontalAdvance(string),
        top + metrics.ascent() + metrics.descent(), bkColour_);

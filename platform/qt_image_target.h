@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <optional>
 
 #include "platform/draw_target.h"
 
@@ -70,6 +72,9 @@ class QtPainterTarget : public DrawTarget {
   bool active() const;
   QFont makeFont(const FontRequest& request) const;
   TextMetrics metricsFor(const QFont& font) const;
+  // Metrics of font_ on the painter's device, made once per font: every text is measured, and
+  // making them anew each time costs more than the measuring.
+  const QFontMetrics& currentMetrics();
   // Paints [left, right) x [top, bottom), coordinates clamped first.
   void fill(long long left, long long top, long long right, long long bottom, Rgb colour);
   void thinLine(int x0, int y0, int x1, int y1);
@@ -83,6 +88,7 @@ class QtPainterTarget : public DrawTarget {
   Rgb bkColour_{255, 255, 255};
   Rgb textColour_{0, 0, 0};
   QFont font_;
+  std::optional<QFontMetrics> metrics_;
   bool clipping_ = false;
   Rect clip_{0, 0, 0, 0};
   int currentX_ = 0;
