@@ -3,11 +3,11 @@
 // after one mouse move, and a trace of every drawing operation on standard output.
 #include <QGuiApplication>
 #include <clocale>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/qt_png_file.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
@@ -40,27 +40,6 @@ constexpr const char kUsage[] =
   std::fprintf(stderr, "curvix-render: %s\n", message.c_str());
   if (withUsage) std::fprintf(stderr, "\n%s", kUsage);
   std::exit(2);
-}
-
-// QSaveFile writes beside the output and renames only when everything was written, so a
-// failure leaves neither a partial image nor a damaged earlier file.
-bool savePng(const QImage& image, const std::string& path, std::string& error) {
-  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  if (!image.save(&file, "PNG")) {
-    error = file.error() != QFileDevice::NoError ? file.errorString().toStdString()
-                                                 : "the image could not be encoded";
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    error = file.errorString().toStdString();
-    return false;
-  }
-  return true;
 }
 
 // Standard error is for this tool's own one-line errors. Qt's remarks on running without a

@@ -1,0 +1,41 @@
+#include "platform/qt_png_file.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+#include "platform/png_encoder.h"
+
+bool savePng(const QImage& image, const std::string& path, std::string& error) {
+  if (image.isNull()) {
+    error = "the image is empty";
+    return false;
+  }
+  const QImage rgb =
+      image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  std::string bytes;
+  const PngImage pixels{reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
+                        rgb.width(),
+                        rgb.height(),
+                        rgb.bytesPerLine() / 4,
+                        std::max(rgb.dotsPerMeterX(), 0),
+                        std::max(rgb.dotsPerMeterY(), 0)};
+  if (!encodePng(pixels, bytes)) {
+    error = "the image could not be encoded";
+    return false;
+  }
+  QSaveFile file(QString::fromLocal8Bit(path.c_str()));
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+    error = file.errorString().toStdString();
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    error = file.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
