@@ -6,11 +6,9 @@
 #include <array>
 #include <vector>
 
-namespace {
+#include "platform/row_deflate.h"
 
-// zlib's fastest level: on plots the higher ones take twice the time or more for a file a third
-// smaller, and the time is what a plot written to a file waits for.
-constexpr int kLevel = 1;
+namespace {
 
 constexpr int kMaxPalette = 256;
 // Compressed data is cut into IDAT chunks of at most this many bytes.
@@ -90,56 +88,17 @@ void putChunk(std::string& out, const char type[4], const unsigned char* data, s
   putBigEndian(out, std::uint32_t(crc));
 }
 
-// Feeds filtered scanlines to zlib and keeps what comes out.
-class Compressor {
- public:
-  Compressor() {
-    ok_ = deflateInit2(&stream_, kLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-  }
-  ~Compressor() { deflateEnd(&stream_); }
-
-  // Compresses the bytes; `last` ends the stream.
-  bool add(const unsigned char* data, std::size_t size, bool last) {
-    if (!ok_) return false;
-    stream_.next_in = const_cast<Bytef*>(data);
-    stream_.avail_in = uInt(size);
-    int result;
-    do {
-      unsigned char buffer[1 << 15];
-      stream_.next_out = buffer;
-      stream_.avail_out = sizeof buffer;
-      result = deflate(&stream_, last ? Z_FINISH : Z_NO_FLUSH);
-      if (result == Z_STREAM_ERROR || (last && result == Z_BUF_ERROR)) {
-        ok_ = false;
-        return false;
-      }
-      output_.insert(output_.end(), buffer, buffer + (sizeof buffer - stream_.avail_out));
-    } while (last ? result != Z_STREAM_END : stream_.avail_out == 0);
-    return true;
-  }
-
-  const std::vector<unsigned char>& output() const { return output_; }
-
- private:
-  z_stream stream_{};
-  bool ok_;
-  std::vector<unsigned char> output_;
-};
-
-// Scanline filter types.
 constexpr unsigned char kFilterNone = 0;
-constexpr unsigned char kFilterUp = 2;
 
-// Palette rows: indices packed from the high bits of each byte, filter None (the usual choice for
-// palette images, whose indices do not make smooth differences).
-bool compressPaletteRows(const PngImage& image, Palette& palette, int depth, Compressor& zip) {
-  const std::size_t rowBytes = (std::size_t(image.width) * depth + 7) / 8;
-  std::vector<unsigned char> line(1 + rowBytes);
-  line[0] = kFilterNone;
+// Palette rows: indices packed from the high bits of each byte.
+void compressPaletteRows(const PngImage& image, Palette& palette, int depth, std::size_t rowBytes,
+                         RowDeflater& zip) {
   const int perByte = 8 / depth;
   for (int y = 0; y < image.height; ++y) {
     const std::uint32_t* row = image.pixels + y * image.stride;
-    std::fill(line.begin() + 1, line.end(), 0);
+    unsigned char* line = zip.nextRow();
+    line[0] = kFilterNone;
+    std::fill(line + 1, line + 1 + rowBytes, 0);
     std::uint32_t last = kColourMask + 1;
     int index = 0;
     for (int x = 0; x < image.width; ++x) {
@@ -148,37 +107,29 @@ bool compressPaletteRows(const PngImage& image, Palette& palette, int depth, Com
         index = palette.indexOf(colour);
         last = colour;
       }
-      const int shift = 8 - depth * (x % perByte + 1);
-      line[1 + x / perByte] |= (unsigned char)(index << shift);
+      line[1 + x / perByte] |= (unsigned char)(index << (8 - depth * (x % perByte + 1)));
     }
-    if (!zip.add(line.data(), line.size(), y == image.height - 1)) return false;
+    zip.addRow();
   }
-  return true;
 }
 
-// RGB rows with filter Up: a row like the one above, the common case in a plot, becomes zeros.
-bool compressRgbRows(const PngImage& image, Compressor& zip) {
-  const std::size_t rowBytes = std::size_t(image.width) * 3;
-  std::vector<unsigned char> raw(rowBytes), previous(rowBytes, 0), line(1 + rowBytes);
-  line[0] = kFilterUp;
+void compressRgbRows(const PngImage& image, RowDeflater& zip) {
   for (int y = 0; y < image.height; ++y) {
     const std::uint32_t* row = image.pixels + y * image.stride;
+    unsigned char* line = zip.nextRow();
+    line[0] = kFilterNone;
     for (int x = 0; x < image.width; ++x) {
-      raw[3 * x] = (unsigned char)(row[x] >> 16);
-      raw[3 * x + 1] = (unsigned char)(row[x] >> 8);
-      raw[3 * x + 2] = (unsigned char)row[x];
+      line[1 + 3 * x] = (unsigned char)(row[x] >> 16);
+      line[2 + 3 * x] = (unsigned char)(row[x] >> 8);
+      line[3 + 3 * x] = (unsigned char)row[x];
     }
-    unsigned char* out = line.data() + 1;
-    for (std::size_t i = 0; i < rowBytes; ++i) out[i] = (unsigned char)(raw[i] - previous[i]);
-    raw.swap(previous);
-    if (!zip.add(line.data(), line.size(), y == image.height - 1)) return false;
+    zip.addRow();
   }
-  return true;
 }
 
 }  // namespace
 
-bool encodePng(const PngImage& image, std::string& out) {
+void encodePng(const PngImage& image, std::string& out) {
   Palette palette;
   const bool indexed = collectColours(image, palette);
   int depth = 8;
@@ -215,14 +166,19 @@ bool encodePng(const PngImage& image, std::string& out) {
     putChunk(out, "pHYs", physical, sizeof physical);
   }
 
-  Compressor zip;
-  const bool compressed =
-      indexed ? compressPaletteRows(image, palette, depth, zip) : compressRgbRows(image, zip);
-  if (!compressed) return false;
-  const std::vector<unsigned char>& data = zip.output();
+  // Filter None on every row: the compressor itself finds pixels like their neighbours.
+  std::vector<unsigned char> data;
+  const std::size_t rowBytes =
+      indexed ? (std::size_t(image.width) * depth + 7) / 8 : std::size_t(image.width) * 3;
+  RowDeflater zip(1 + rowBytes, indexed ? 1 : 3, data);
+  if (indexed) {
+    compressPaletteRows(image, palette, depth, rowBytes, zip);
+  } else {
+    compressRgbRows(image, zip);
+  }
+  zip.finish();
   for (std::size_t at = 0; at < data.size(); at += kChunkBytes) {
     putChunk(out, "IDAT", data.data() + at, std::min(kChunkBytes, data.size() - at));
   }
   putChunk(out, "IEND", nullptr, 0);
-  return true;
 }

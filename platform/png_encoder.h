@@ -15,6 +15,5 @@ struct PngImage {
   int dotsPerMeterY;
 };
 
-// Appends the whole file to `out`. False only when the compressor fails (out of memory); `out`
-// then holds a part of a file.
-bool encodePng(const PngImage& image, std::string& out);
+// Appends the whole file to `out`.
+void encodePng(const PngImage& image, std::string& out);

@@ -19,10 +19,7 @@ bool savePng(const QImage& image, const std::string& path, std::string& error) {
                         rgb.bytesPerLine() / 4,
                         std::max(rgb.dotsPerMeterX(), 0),
                         std::max(rgb.dotsPerMeterY(), 0)};
-  if (!encodePng(pixels, bytes)) {
-    error = "the image could not be encoded";
-    return false;
-  }
+  encodePng(pixels, bytes);
   QSaveFile file(QString::fromLocal8Bit(path.c_str()));
   if (!file.open(QIODevice::WriteOnly)) {
     error = file.errorString().toStdString();

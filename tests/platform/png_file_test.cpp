@@ -35,7 +35,7 @@ class PngFile : public ::testing::Test {
                           image.bytesPerLine() / 4,
                           3780,
                           3780};
-    EXPECT_TRUE(encodePng(pixels, bytes));
+    encodePng(pixels, bytes);
     return bytes;
   }
 
@@ -105,7 +105,7 @@ TEST_F(PngFile, AlphaByteIsIgnored) {
   for (int i = 9; i < 27; ++i) words[i] = 0x7f000000u | (0x010101u * i);
   std::string bytes;
   const PngImage pixels{words, 9, 3, image.bytesPerLine() / 4, 0, 0};
-  ASSERT_TRUE(encodePng(pixels, bytes));
+  encodePng(pixels, bytes);
   QImage decoded;
   ASSERT_TRUE(
       decoded.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), int(bytes.size()), "PNG"));
