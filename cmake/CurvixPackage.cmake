@@ -8,15 +8,18 @@ set(CPACK_PACKAGE_VENDOR "Curvix developers")
 set(CPACK_PACKAGE_CONTACT "Curvix developers <maintainers@curvix.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://curvix.org/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, fast function plotter")
+# Lines of the long description stay within 80 columns, as Debian wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Curvix plots up to five formulas y1 to y5 in x, with five free parameters a to e, each graph
-in its own colour inside a framed graph panel with axes, ticks and tick labels, next to a
-parameter panel and a legend. Formulas and scales are typed into two parameter sheets; moving
-the mouse over the plot shows the coordinates and every graph's value there. Plots can be
-printed, and sheets can be kept in files.
+    "Curvix plots up to five formulas y1 to y5 in x, with five free parameters
+a to e, each graph in its own colour inside a framed graph panel with axes,
+ticks and tick labels, next to a parameter panel and a legend. Formulas and
+scales are typed into two parameter sheets; moving the mouse over the plot
+shows the coordinates and every graph's value there. Plots can be printed
+and exported, and sheets can be kept in files.
 
-The package also contains curvix-calc, the plotter's calculator on the command line, and
-curvix-render, which draws a plot without a display into an image file.")
+The package also contains curvix-calc, the plotter's calculator on the
+command line, and curvix-render, which draws a plot without a display into
+a PNG, SVG or PDF file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
