@@ -1,7 +1,7 @@
 #!/bin/sh
-# The manual pages pass mandoc's checks, carry the project's version, and name every option that
-# the programs' --help lists: the words starting with "-" after a blank, a bracket, a comma or a
-# bar in its usage line and its option lines.
+# The manual pages pass mandoc's checks, carry the project's version, and name in their OPTIONS
+# section every option that the program's --help lists: the words starting with "-" after a
+# blank, a bracket, a comma or a bar in its usage line and its option lines.
 #   man_pages_test.sh SOURCE_DIR BUILD_DIR VERSION
 . "$(dirname "$0")/common.sh"
 man_dir=$1/man
@@ -24,10 +24,12 @@ for program in curvix curvix-calc curvix-render; do
   options=$(printf '%s\n' "$help" | grep -E '^(Usage:|[[:space:]]+[-[])' |
     grep -o -E -- '(^|[][ ,|])--?[A-Za-z][A-Za-z0-9-]*' | sed 's/^[^-]*//' | sort -u)
   [ -n "$options" ] || fail "no options found in $program --help"
-  mandoc -Tascii -Owidth=200 "$man_dir/$program.1" | sed 's/.\x08//g' >"$work/$program.txt"
+  # only the OPTIONS section counts: a synopsis alone explains nothing
+  mandoc -Tascii -Owidth=200 "$man_dir/$program.1" | sed 's/.\x08//g' |
+    awk '/^OPTIONS$/ { on = 1; next } /^[A-Z]/ { on = 0 } on' >"$work/$program.txt"
   for option in $options; do
     grep -q -E -- "(^|[^A-Za-z0-9-])$option([^A-Za-z0-9-]|\$)" "$work/$program.txt" ||
-      fail "$program --help lists $option, but $program.1 does not"
+      fail "$program --help lists $option, but the OPTIONS of $program.1 do not"
   done
 done
 finish
