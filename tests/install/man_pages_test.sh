@@ -13,6 +13,11 @@ for page in curvix.1 curvix-calc.1 curvix-render.1 curvix-formulas.7; do
     fail "mandoc -Tlint on $page:"
     printf '%s\n' "$report" >&2
   fi
+  # groff, which man uses, reads the pages too
+  if command -v man >/dev/null 2>&1; then
+    report=$(MANWIDTH=80 man --warnings -l "$man_dir/$page" 2>&1 >/dev/null)
+    [ -z "$report" ] || fail "man --warnings on $page: $report"
+  fi
   grep -q "^\.TH .* \"Curvix $version\"" "$man_dir/$page" || fail "$page does not name \"Curvix $version\""
 done
 
