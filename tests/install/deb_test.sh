@@ -59,6 +59,9 @@ if ! diff -u "$work/expected" "$work/files" >"$work/diff"; then
   cat "$work/diff" >&2
 fi
 
+# What `apt install ./curvix_*.deb` would do here: its dependencies resolve.
+check apt-get install --simulate --no-install-recommends "$deb"
+
 dpkg-deb -x "$deb" "$work/root"
 for program in curvix curvix-calc curvix-render; do
   readelf -S "$work/root/usr/bin/$program" | grep -q -E '\.(symtab|debug_info)' &&
