@@ -18,19 +18,23 @@ foreach(program curvix curvix-calc curvix-render)
   endif()
 endforeach()
 
-# Manual pages are written by hand in man(7) roff and installed compressed, as Debian wants them.
-set(manuals man/curvix.1 man/curvix-calc.1 man/curvix-render.1 man/curvix-formulas.7)
-set(compressed)
-foreach(manual ${manuals})
-  get_filename_component(name ${manual} NAME)
-  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${name})
-  set(output ${CMAKE_BINARY_DIR}/man/${name}.gz)
+# Files compressed as Debian ships documentation: gzip -9, without a name or time stamp.
+set(generated)
+function(curvix_compressed source output)
+  get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/${manual} > ${output}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${manual} VERBATIM)
-  list(APPEND compressed ${output})
-  install(FILES ${output} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+  set(generated ${generated} ${output} PARENT_SCOPE)
+endfunction()
+
+# Manual pages are written by hand in man(7) roff and installed compressed.
+foreach(manual curvix.1 curvix-calc.1 curvix-render.1 curvix-formulas.7)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${manual})
+  curvix_compressed(${CMAKE_SOURCE_DIR}/man/${manual} ${CMAKE_BINARY_DIR}/man/${manual}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${manual}.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
 
 # The PNG icons are drawn from the one SVG at build time.
@@ -41,18 +45,16 @@ if(NOT CURVIX_RSVG_CONVERT)
 endif()
 set(CURVIX_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(icon_svg ${CMAKE_SOURCE_DIR}/data/icons/${CURVIX_APP_ID}.svg)
-set(icons)
 foreach(size ${CURVIX_ICON_SIZES})
   set(output ${CMAKE_BINARY_DIR}/icons/${size}x${size}/${CURVIX_APP_ID}.png)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
     COMMAND ${CURVIX_RSVG_CONVERT} --width ${size} --height ${size} --output ${output} ${icon_svg}
     DEPENDS ${icon_svg} VERBATIM)
-  list(APPEND icons ${output})
+  list(APPEND generated ${output})
   install(FILES ${output} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-add_custom_target(curvix_data ALL DEPENDS ${compressed} ${icons})
 
 install(FILES data/${CURVIX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${CURVIX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -62,12 +64,9 @@ install(FILES data/${CURVIX_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR
 # Debian's documentation folder carries the package's name, not the project's.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/curvix)
 set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
-add_custom_command(OUTPUT ${changelog}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
-  COMMAND gzip -9 -n -c ${CMAKE_SOURCE_DIR}/data/debian/changelog > ${changelog}
-  DEPENDS ${CMAKE_SOURCE_DIR}/data/debian/changelog VERBATIM)
-add_custom_target(curvix_changelog ALL DEPENDS ${changelog})
+curvix_compressed(${CMAKE_SOURCE_DIR}/data/debian/changelog ${changelog})
 install(FILES ${changelog} data/debian/copyright DESTINATION ${doc_dir})
+add_custom_target(curvix_data ALL DEPENDS ${generated})
 
 # The newest changelog entry must name the version being built.
 file(STRINGS ${CMAKE_SOURCE_DIR}/data/debian/changelog changelog_top LIMIT_COUNT 1)

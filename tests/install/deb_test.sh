@@ -10,14 +10,12 @@ build_dir=$2
 version=$3
 arch=$(dpkg --print-architecture)
 
-chmod 755 "$work"
 check cpack -G DEB -B "$work" --config "$build_dir/CPackConfig.cmake"
 deb=$work/curvix_${version}_$arch.deb
 if [ ! -f "$deb" ]; then
   fail "cpack made no $(basename "$deb"); it made: $(ls "$work")"
   finish
 fi
-chmod 644 "$deb"
 
 field() {
   dpkg-deb -f "$deb" "$1"
@@ -68,15 +66,21 @@ for program in curvix curvix-calc curvix-render; do
     fail "usr/bin/$program is not stripped"
 done
 
+# As root, lintian runs as nobody in a folder of its own under /tmp, which nobody can reach
+# whatever the test's folder and TMPDIR are.
 if [ "$(id -u)" -eq 0 ]; then
-  mkdir -p "$work/lintian"
-  chown nobody "$work/lintian"
-  lintian_as="setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=$work/lintian TMPDIR=$work/lintian"
+  lintian_dir=$(mktemp -d /tmp/curvix-lintian.XXXXXX)
+  cp "$deb" "$lintian_dir/"
+  chown -R nobody "$lintian_dir"
+  (cd "$lintian_dir" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$lintian_dir" TMPDIR="$lintian_dir" lintian --display-info "$(basename "$deb")") \
+    >"$work/lintian.out" 2>&1
+  status=$?
+  rm -rf "$lintian_dir"
 else
-  lintian_as=""
+  (cd "$work" && lintian --display-info "$deb") >"$work/lintian.out" 2>&1
+  status=$?
 fi
-$lintian_as lintian --display-info "$deb" >"$work/lintian.out" 2>&1
-status=$?
 cat "$work/lintian.out"
 grep -q '^E: ' "$work/lintian.out" && fail "lintian reports errors"
 [ $status -eq 0 ] || fail "lintian exited $status"
