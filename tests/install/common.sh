@@ -20,7 +20,8 @@ check() {
 
 # "W H" of a PNG: the width and height stand big-endian in bytes 16 to 23 of the IHDR chunk.
 png_size() {
-  od -An -tu1 -j16 -N8 "$1" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+  od -An -tu1 -j16 -N8 "$1" |
+    awk '{ print (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
 }
 
 finish() {

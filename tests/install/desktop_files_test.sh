@@ -34,7 +34,8 @@ case $screenshot in
   https://*) ;;
   *) fail "metainfo has no default screenshot with an https URL (found \"$screenshot\")" ;;
 esac
-[ -n "$(xpath "string(/component/releases/release[@version='$version']/description)" "$metainfo")" ] ||
+release="/component/releases/release[@version='$version']"
+[ -n "$(xpath "string($release/description)" "$metainfo")" ] ||
   fail "metainfo has no release notes for version $version"
 [ "$(xpath 'string(/component/provides/mediatype)' "$metainfo")" = "$type" ] ||
   fail "metainfo does not provide $type"

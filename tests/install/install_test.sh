@@ -24,7 +24,8 @@ for program in curvix curvix-calc curvix-render; do
     fail "the installed $program keeps a run path: $(readelf -d "$prefix/bin/$program" | grep PATH)"
   fi
   got=$("$prefix/bin/$program" --version)
-  [ "$got" = "$program $version" ] || fail "$program --version printed \"$got\", not \"$program $version\""
+  [ "$got" = "$program $version" ] ||
+    fail "$program --version printed \"$got\", not \"$program $version\""
 done
 
 got=$("$prefix/bin/curvix-calc" -e 'x = 0.5, y1 = sin(2*x)')
@@ -36,7 +37,8 @@ y1 = 0.8414709848078965"
 
 cd "$work" || exit 1
 if QT_QPA_PLATFORM=offscreen "$prefix/bin/curvix-render" --size 320x200 --fdata nf=2 plot.png; then
-  [ "$(png_size plot.png)" = "320 200" ] || fail "installed curvix-render wrote a $(png_size plot.png) image, not 320 200"
+  [ "$(png_size plot.png)" = "320 200" ] ||
+    fail "installed curvix-render wrote an image of $(png_size plot.png), not 320 200"
 else
   fail "installed curvix-render exited non-zero"
 fi

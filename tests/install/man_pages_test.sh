@@ -18,7 +18,8 @@ for page in curvix.1 curvix-calc.1 curvix-render.1 curvix-formulas.7; do
     report=$(MANWIDTH=80 man --warnings -l "$man_dir/$page" 2>&1 >/dev/null)
     [ -z "$report" ] || fail "man --warnings on $page: $report"
   fi
-  grep -q "^\.TH .* \"Curvix $version\"" "$man_dir/$page" || fail "$page does not name \"Curvix $version\""
+  grep -q "^\.TH .* \"Curvix $version\"" "$man_dir/$page" ||
+    fail "$page does not name \"Curvix $version\""
 done
 
 for program in curvix curvix-calc curvix-render; do
