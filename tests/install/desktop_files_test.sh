@@ -45,9 +45,10 @@ ns='/*[local-name()="mime-info"]/*[local-name()="mime-type"]'
 [ "$(xpath "string($ns/*[local-name()='glob']/@pattern)" "$mime")" = "*.curvix" ] ||
   fail "$mime has no glob *.curvix"
 match="$ns/*[local-name()='magic']/*[local-name()='match']"
-[ "$(xpath "string($match/@value)" "$mime")" = "# curvix sheets" ] &&
-  [ "$(xpath "string($match/@offset)" "$mime")" = "0" ] ||
+if [ "$(xpath "string($match/@value)" "$mime")" != "# curvix sheets" ] ||
+  [ "$(xpath "string($match/@offset)" "$mime")" != "0" ]; then
   fail "$mime has no magic \"# curvix sheets\" at offset 0"
+fi
 
 # The type as the desktop sees it, from a MIME database built with our package added.
 mkdir -p "$work/share/mime/packages"
