@@ -1,8 +1,8 @@
 #!/bin/sh
 # The desktop integration files pass their validators and agree with one another: one id for
 # the desktop entry, the metainfo, the icon and the MIME package; the sheet type opened with
-# `curvix %f`; a release entry for the version being built. When gio is there, a .curvix name
-# and a file starting with "# curvix sheets" are both typed application/x-curvix-sheets.
+# `curvix %f`; a release entry for the version being built. When gio is there, a file named
+# *.curvix and a file starting with "# curvix sheets" are each typed application/x-curvix-sheets.
 #   desktop_files_test.sh SOURCE_DIR BUILD_DIR VERSION   (the build is not used)
 . "$(dirname "$0")/common.sh"
 data=$1/data
@@ -57,7 +57,8 @@ cp "$mime" "$work/share/mime/packages/$id.xml"
 check update-mime-database "$work/share/mime"
 grep -q -x -F "$type" "$work/share/mime/types" || fail "update-mime-database did not register $type"
 if command -v gio >/dev/null 2>&1; then
-  printf '# curvix sheets 1\n[fdata]\n' >"$work/sheets.curvix"
+  # one found by its name alone, one by its first line alone
+  printf '[fdata]\na    = 2\n' >"$work/sheets.curvix"
   printf '# curvix sheets 1\n[fdata]\n' >"$work/sheets-without-extension"
   for file in sheets.curvix sheets-without-extension; do
     got=$(XDG_DATA_HOME=$work/share XDG_DATA_DIRS=$work/share gio info -a standard::content-type \
