@@ -2,12 +2,13 @@
 // on the default sheets with the rows given on the command line changed; optionally the read-out
 // after one mouse move, and a trace of every drawing operation on standard output.
 #include <QGuiApplication>
-#include <clocale>
 #include <QSaveFile>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "curvix_version.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
@@ -29,6 +30,7 @@ constexpr const char kUsage[] =
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
     "                      in the format of platform/recording_target.h\n"
+    "  --version           prints the program's name and version\n"
     "  -h, --help          prints this text\n"
     "Options take their value as the next argument or after \"=\"; \"--\" ends the options.\n"
     "Rows are changed in the order given, starting from the built-in defaults. The image is\n"
@@ -75,6 +77,10 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("curvix-render %s\n", kCurvixVersion);
+    return 0;
+  }
   RenderOptions options;
   const ParseResult parsed = parseRenderOptions(argc, argv, options);
   switch (parsed.outcome) {
