@@ -200,7 +200,7 @@ bool parseSheetFile(std::string_view text, const char* fileName, ParamSheet& fda
   return true;
 }
 
-bool loadSheetFile(const char* path, std::string& error) {
+bool readSheetFile(const char* path, ParamSheet& fdata, ParamSheet& gdata, std::string& error) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) {
     error = std::string(path) + ": cannot read: " + std::strerror(errno);
@@ -228,7 +228,12 @@ bool loadSheetFile(const char* path, std::string& error) {
             std::to_string(kMaxFileSize) + " bytes)";
     return false;
   }
-  return parseSheetFile(text, path, fdataSheet(), gdataSheet(), error);
+  ParamSheet fdataRead, gdataRead;
+  defaultSheets(fdataRead, gdataRead);
+  if (!parseSheetFile(text, path, fdataRead, gdataRead, error)) return false;
+  fdata = fdataRead;
+  gdata = gdataRead;
+  return true;
 }
 
 bool sameSheet(const ParamSheet& a, const ParamSheet& b) {

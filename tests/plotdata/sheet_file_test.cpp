@@ -241,25 +241,29 @@ class SheetFileOnDisk : public SheetFile {
   std::string folder;
 };
 
-TEST_F(SheetFileOnDisk, LoadsAFileAndNamesItInMessages) {
+// Rows the file does not name take their defaults, whatever the sheets held before.
+TEST_F(SheetFileOnDisk, ReadsAFileOverTheDefaultsAndNamesItInMessages) {
+  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
   const std::string good = write("good.curvix", std::string(kHead) + "[fdata]\nnf = 5\n");
-  ASSERT_TRUE(loadSheetFile(good.c_str(), error)) << error;
+  ASSERT_TRUE(readSheetFile(good.c_str(), fdataSheet(), gdataSheet(), error)) << error;
   EXPECT_EQ(readInteger(fdataSheet().rows[kFdataNf].value), 5);
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
 
+  const ParamSheet fdata = fdataSheet();
   const std::string bad = write("bad.curvix", std::string(kHead) + "[fdata]\nnf = 1\nz1 = 3\n");
-  EXPECT_FALSE(loadSheetFile(bad.c_str(), error));
+  EXPECT_FALSE(readSheetFile(bad.c_str(), fdataSheet(), gdataSheet(), error));
   EXPECT_EQ(error, bad + ":4: unknown row \"z1\"");
-  EXPECT_EQ(readInteger(fdataSheet().rows[kFdataNf].value), 5);
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
 }
 
 TEST_F(SheetFileOnDisk, UnreadableFilesAreFaults) {
   const std::string missing = folder + "/missing.curvix";
-  EXPECT_FALSE(loadSheetFile(missing.c_str(), error));
+  EXPECT_FALSE(readSheetFile(missing.c_str(), fdataSheet(), gdataSheet(), error));
   EXPECT_EQ(error, missing + ": cannot read: No such file or directory");
-  EXPECT_FALSE(loadSheetFile(folder.c_str(), error));
+  EXPECT_FALSE(readSheetFile(folder.c_str(), fdataSheet(), gdataSheet(), error));
   EXPECT_EQ(error, folder + ": cannot read: Is a directory");
   // An endless source is cut off instead of read to its end.
-  EXPECT_FALSE(loadSheetFile("/dev/zero", error));
+  EXPECT_FALSE(readSheetFile("/dev/zero", fdataSheet(), gdataSheet(), error));
   EXPECT_EQ(error, "/dev/zero: too large for a sheet file (more than 1048576 bytes)");
 }
 
