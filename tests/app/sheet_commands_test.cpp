@@ -1,18 +1,19 @@
 #include "app/sheet_commands.h"
 
+#include <unistd.h>
+
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/qt_file_dialogs.h"
 #include "plotdata/param_sheet.h"
 #include "plotdata/sheet_file.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ constexpr const char kHead[] = "# curvix sheets 1\n";
 class SheetCommandsTest : public GuiTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/curvix-sheet-commands-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     setFileDialogHook([this](QFileDialog& dialog) {
       dialogs << QStringLiteral("%1|%2|%3")
                      .arg(dialog.windowTitle(), dialog.nameFilters().join(QLatin1Char(';')),
@@ -35,19 +33,11 @@ class SheetCommandsTest : public GuiTest {
   void TearDown() override {
     GuiTest::TearDown();
     setFileDialogHook({});
-    std::system(("rm -rf '" + folder + "'").c_str());
   }
 
-  std::string at(const char* name) const { return folder + "/" + name; }
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  std::string at(const char* name) const { return scratch.at(name); }
+  static std::string contents(const std::string& path) { return fileContents(path); }
+  static void put(const std::string& path, const std::string& text) { putFile(path, text); }
   static std::string defaultsText() {
     ParamSheet fdata, gdata;
     defaultSheets(fdata, gdata);
@@ -67,7 +57,7 @@ class SheetCommandsTest : public GuiTest {
   }
   bool running() const { return main->quitCode() == -1; }
 
-  std::string folder;
+  ScratchFolder scratch;
   QStringList dialogs;
   QStringList chosen;
 };
@@ -201,9 +191,10 @@ TEST_F(SheetCommandsTest, SaveAtExitWritesTheFileFirst) {
 // A save that fails at the question keeps the program running, so nothing is lost.
 TEST_F(SheetCommandsTest, FailedSaveAtExitKeepsTheProgramRunning) {
   chosen << QString::fromStdString(at("sub/plot.curvix"));
-  ASSERT_EQ(system(("mkdir '" + at("sub") + "'").c_str()), 0);
+  ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
   choose(kSaveSheetsAsCommand);
-  ASSERT_EQ(system(("rm -r '" + at("sub") + "'").c_str()), 0);
+  ASSERT_EQ(unlink(at("sub/plot.curvix").c_str()), 0);
+  ASSERT_EQ(rmdir(at("sub").c_str()), 0);
   typeInFdata(0, "a    = 2");
   answers << QMessageBox::Save;
   choose(kExitCommand);

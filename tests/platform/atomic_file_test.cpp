@@ -15,33 +15,15 @@
 #include <string>
 #include <thread>
 
+#include "tests/scratch_folder.h"
+
 namespace {
 
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/curvix-atomic-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-    // Reachable for the test that writes as another user.
-    chmod(folder.c_str(), 0755);
-  }
-  void TearDown() override {
-    chmod(folder.c_str(), 0755);
-    std::system(("rm -rf '" + folder + "'").c_str());
-  }
-
-  std::string at(const char* name) const { return folder + "/" + name; }
-
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static void put(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-  }
+  std::string at(const char* name) const { return scratch.at(name); }
+  static std::string contents(const std::string& path) { return fileContents(path); }
+  static void put(const std::string& path, const std::string& text) { putFile(path, text); }
   static mode_t modeOf(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 ? info.st_mode : 0;
@@ -58,7 +40,8 @@ class AtomicFile : public ::testing::Test {
     return found;
   }
 
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string& folder = scratch.path();
   std::string error;
 };
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "tests/scratch_folder.h"
+
 namespace {
 
 class SheetFile : public ::testing::Test {
@@ -221,24 +223,12 @@ TEST_F(SheetFile, NulByteIsAFault) {
 
 class SheetFileOnDisk : public SheetFile {
  protected:
-  void SetUp() override {
-    SheetFile::SetUp();
-    char pattern[] = "/tmp/curvix-sheet-file-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override {
-    std::system(("rm -rf '" + folder + "'").c_str());
-    SheetFile::TearDown();
-  }
   std::string write(const char* name, const std::string& text) {
-    const std::string path = folder + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return path;
+    putFile(scratch.at(name), text);
+    return scratch.at(name);
   }
-  std::string folder;
+  ScratchFolder scratch;
+  const std::string& folder = scratch.path();
 };
 
 // Rows the file does not name take their defaults, whatever the sheets held before.
