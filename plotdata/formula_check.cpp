@@ -13,9 +13,9 @@
 namespace {
 
 // A line alone would read x and the parameters as 0, so that a formula such as 1/x would report
-// a division by zero that no plot meets. The line is tried after one of these lines instead, on
-// the line after it (so that columns count from the line's own start); a division by zero under
-// the first values is tried again under the second.
+// a division by zero, which depends on the values plotted and says nothing of the text. The line
+// is tried after one of these lines instead, on the line after it (so that columns count from the
+// line's own start); a division by zero under the first values is tried again under the second.
 constexpr const char* kPreambles[] = {
     "x=0.6180339887,a=1.4142135623,b=1.7320508075,c=2.2360679775,d=2.6457513111,e=3.3166247904,\n",
     "x=-2.7182818285,a=-0.5772156649,b=3.1415926536,c=-1.2020569032,d=0.9159655942,"

@@ -1,7 +1,6 @@
 // The command line of curvix-render: the client size, the sheet file to start from, the sheet
-// rows to change, the mouse
-// position of the read-out, the trace switch and the output file. Parsing only checks and
-// collects; nothing is changed until the whole line is known to be good.
+// rows to change, the mouse position of the read-out, the trace switch and the output file.
+// Parsing only checks and collects; nothing is changed until the whole line is known to be good.
 #pragma once
 
 #include <cstdio>
@@ -129,7 +128,7 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
   using namespace render_options_detail;
   std::vector<std::string> outputs;
   std::string sizeText, mouseText;
-  bool sizeGiven = false, sheetsGiven = false, optionsEnded = false;
+  bool sizeGiven = false, optionsEnded = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -165,10 +164,11 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
       sizeText = value;
       sizeGiven = true;
     } else if (name == "--sheets") {
-      if (sheetsGiven) return {ParseOutcome::UsageError, "--sheets given more than once"};
+      if (!options.sheets.empty()) {
+        return {ParseOutcome::UsageError, "--sheets given more than once"};
+      }
       if (value.empty()) return {ParseOutcome::InputError, "the sheet file name is empty"};
       options.sheets = value;
-      sheetsGiven = true;
     } else if (name == "--mouse") {
       mouseText = value;
       options.mouse = true;
@@ -212,10 +212,6 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
   return {ParseOutcome::Run, ""};
 }
 
-// Reads the sheet file, when one was given, and then puts in the row settings, so that they
-// win over the file. False with the file's message when it cannot be read.
-inline bool applySheetsAndRows(const RenderOptions& options, std::string& error);
-
 // Puts every setting into its row: composed afresh from the row's padded name and the value.
 inline void applyRowSettings(const RenderOptions& options) {
   for (const RowSetting& setting : options.rows) {
@@ -225,6 +221,8 @@ inline void applyRowSettings(const RenderOptions& options) {
   }
 }
 
+// Reads the sheet file, when one was given, and then puts in the row settings, so that they
+// win over the file. False with the file's message when it cannot be read.
 inline bool applySheetsAndRows(const RenderOptions& options, std::string& error) {
   if (!options.sheets.empty() &&
       !readSheetFile(options.sheets.c_str(), fdataSheet(), gdataSheet(), error)) {
