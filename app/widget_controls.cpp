@@ -1,8 +1,10 @@
 #include "app/widget_controls.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QToolTip>
 #include <cstring>
 
 namespace {
@@ -123,7 +125,17 @@ void WidgetControls::setLineToolTip(int index, const char* text) {
 
 void WidgetControls::setEditToolTip(const char* text) {
   const QString tip = QString::fromLatin1(text);
-  if (edit_ && edit_->toolTip() != tip) edit_->setToolTip(tip);
+  if (!edit_ || edit_->toolTip() == tip) return;
+  edit_->setToolTip(tip);
+  // A hint already on show over the edit box follows the typing instead of waiting for the
+  // next hover.
+  if (QToolTip::isVisible() && edit_->underMouse()) {
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(QCursor::pos(), tip, edit_);
+    }
+  }
 }
 
 void WidgetControls::closeControls() {
