@@ -79,25 +79,30 @@ std::vector<GuideExample> readGuideExamples(std::string_view guide) {
           examples.back().expected += std::string(lines[i]) + "\n";
         }
       }
-    } else if (trimmed(lines[i]) == "<!-- examples -->" && i + 2 < lines.size()) {
+    } else if ((trimmed(lines[i]) == "<!-- examples -->" ||
+                trimmed(lines[i]) == "<!-- default lines -->") &&
+               i + 2 < lines.size()) {
+      const bool results = trimmed(lines[i]) == "<!-- examples -->";
+      const GuideExample::Kind kind =
+          results ? GuideExample::Kind::Table : GuideExample::Kind::DefaultLine;
       const std::vector<std::string> header = tableCells(lines[i + 1]);
-      const int exampleColumn = columnNamed(header, "Example");
-      const int resultColumn = columnNamed(header, "Result");
-      // A marked table without both columns still yields one (failing) example, so that the
+      const int textColumn = columnNamed(header, results ? "Example" : "Line");
+      const int resultColumn = results ? columnNamed(header, "Result") : textColumn;
+      // A marked table without its columns still yields one (failing) example, so that the
       // mistake cannot pass silently.
-      if (exampleColumn < 0 || resultColumn < 0) {
-        examples.push_back({GuideExample::Kind::Table, static_cast<int>(i) + 2, 0, "", "?"});
+      if (textColumn < 0 || resultColumn < 0) {
+        examples.push_back({kind, static_cast<int>(i) + 2, 0, "", "?"});
         continue;
       }
       for (i += 3; i < lines.size() && startsWith(trimmed(lines[i]), "|"); ++i) {
         const std::vector<std::string> cells = tableCells(lines[i]);
         GuideExample example;
-        example.kind = GuideExample::Kind::Table;
+        example.kind = kind;
         example.line = static_cast<int>(i) + 1;
-        if (exampleColumn < static_cast<int>(cells.size())) {
-          example.command = firstCodeSpan(cells[exampleColumn]);
+        if (textColumn < static_cast<int>(cells.size())) {
+          example.command = firstCodeSpan(cells[textColumn]);
         }
-        if (resultColumn < static_cast<int>(cells.size())) {
+        if (results && resultColumn < static_cast<int>(cells.size())) {
           example.expected = firstCodeSpan(cells[resultColumn]);
         }
         examples.push_back(example);

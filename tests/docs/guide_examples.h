@@ -12,6 +12,10 @@
 //   | `x = 1+1` | `x = 2` | what it prints, cut short: the first line of an error, or the
 //                           variables of an accepted text joined by ", "
 //
+//   <!-- default lines -->  a table right below this comment line with a "Line" column: the first
+//                           code span of each Line cell is a sheet line as the data windows
+//                           first show it, padding included
+//
 // A "\|" in a table cell stands for "|", as Markdown tables require.
 #pragma once
 
@@ -20,11 +24,11 @@
 #include <vector>
 
 struct GuideExample {
-  enum class Kind { Console, Table };
+  enum class Kind { Console, Table, DefaultLine };
   Kind kind = Kind::Console;
   int line = 0;          // where the command or the table row stands in the guide, counted from 1
   int block = 0;         // console commands with the same number share a scratch folder
-  std::string command;   // a shell command line, or the formula text of a table row
+  std::string command;   // a shell command line, the formula text of a table row, or a sheet line
   std::string expected;  // console: lines each ended by "\n"; table: the Result text
 };
 

@@ -1,5 +1,6 @@
-// Runs every checked example of the user's guide against the built programs, and checks that the
-// guide's and the README's pictures exist; the reader of the examples is tried on small texts.
+// Runs every checked example of the user's guide against the built programs, compares the sheet
+// lines it shows with the defaults, and checks that the guide's and the README's pictures exist;
+// the reader of the examples is tried on small texts.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "plotdata/param_sheet.h"
 #include "tests/docs/guide_examples.h"
 #include "tests/tools/run_program.h"
 
@@ -32,6 +34,15 @@ RunResult runConsole(const std::string& folder, const std::string& command) {
                                           "' || exit 99\nexec 2>&1\n" + command});
 }
 
+bool isDefaultLine(const std::string& line) {
+  for (const ParamSheet* sheet : {&fdataSheet(), &gdataSheet()}) {
+    for (int row = 1; row <= dataRowCount(*sheet); ++row) {
+      if (line == sheet->rows[row].line) return true;
+    }
+  }
+  return false;
+}
+
 std::string scratchFolder() {
   char name[] = "/tmp/curvix-guide-XXXXXX";
   return mkdtemp(name) != nullptr ? name : "/tmp";
@@ -52,6 +63,9 @@ TEST(GuideTest, EveryExampleShowsWhatTheProgramPrints) {
       const RunResult result = runConsole(folder, example.command);
       EXPECT_EQ(withoutTrailingBlanks(result.out), withoutTrailingBlanks(example.expected))
           << "$ " << example.command;
+    } else if (example.kind == GuideExample::Kind::DefaultLine) {
+      EXPECT_TRUE(isDefaultLine(example.command))
+          << "not a default sheet line: '" << example.command << "'";
     } else {
       ASSERT_FALSE(example.command.empty()) << "a checked table row without an Example";
       const RunResult result = runProgram(kBinaryDir + "/curvix-calc", {"-e", example.command});
@@ -124,10 +138,25 @@ TEST(GuideExamplesTest, ReadsMarkedTablesByTheirColumnNames) {
 }
 
 TEST(GuideExamplesTest, AMarkedTableWithoutItsColumnsIsNotSkipped) {
-  const std::vector<GuideExample> examples =
-      readGuideExamples("<!-- examples -->\n| Text | Value |\n|---|---|\n| `x = 1` | `1` |\n");
-  ASSERT_EQ(examples.size(), 1u);
+  const std::vector<GuideExample> examples = readGuideExamples(
+      "<!-- examples -->\n| Text | Value |\n|---|---|\n| `x = 1` | `1` |\n"
+      "<!-- default lines -->\n| Row | Default |\n|---|---|\n| x0 | `x0       = 0` |\n");
+  ASSERT_EQ(examples.size(), 2u);
   EXPECT_EQ(examples[0].command, "");
+  EXPECT_EQ(examples[1].kind, GuideExample::Kind::DefaultLine);
+  EXPECT_EQ(examples[1].command, "");
+}
+
+TEST(GuideExamplesTest, ReadsDefaultLinesWithTheirPadding) {
+  const std::vector<GuideExample> examples = readGuideExamples(
+      "<!-- default lines -->\n| Line | Meaning |\n|---|---|\n"
+      "| `title     = ` | title |\n| `ylab      = Y  ` to `x` | y title |\n");
+  ASSERT_EQ(examples.size(), 2u);
+  EXPECT_EQ(examples[0].command, "title     = ");
+  EXPECT_EQ(examples[1].command, "ylab      = Y  ");
+  EXPECT_TRUE(isDefaultLine(examples[0].command));
+  EXPECT_TRUE(isDefaultLine(examples[1].command));
+  EXPECT_FALSE(isDefaultLine("x0       = 0"));  // one blank short
 }
 
 TEST(GuideExamplesTest, SummarizesWhatCurvixCalcPrints) {
