@@ -5,9 +5,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -91,6 +93,35 @@ TEST(GuideTest, EveryPictureExistsAndIsSmall) {
       EXPECT_LT(info.st_size, 80 * 1024) << path;
     }
   }
+}
+
+// The anchor a Markdown renderer gives a heading: small letters, blanks as "-", other
+// punctuation dropped.
+std::string headingAnchor(const std::string& heading) {
+  std::string anchor;
+  for (const char c : heading) {
+    if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') {
+      anchor += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (c == ' ') {
+      anchor += '-';
+    }
+  }
+  return anchor;
+}
+
+TEST(GuideTest, EveryLinkWithinTheGuideLeadsToAHeading) {
+  const std::string guide = readText(kSourceDir + "/docs/guide.md");
+  std::set<std::string> anchors;
+  const std::regex heading(R"((^|\n)#+ ([^\n]+))");
+  for (std::sregex_iterator it(guide.begin(), guide.end(), heading), end; it != end; ++it) {
+    anchors.insert(headingAnchor((*it)[2].str()));
+  }
+  const std::regex link(R"(\]\(#([^)]+)\))");
+  for (std::sregex_iterator it(guide.begin(), guide.end(), link), end; it != end; ++it) {
+    EXPECT_TRUE(anchors.count((*it)[1].str())) << "no heading for #" << (*it)[1];
+  }
+  EXPECT_EQ(headingAnchor("5. The fixed place: a value's start"),
+            "5-the-fixed-place-a-values-start");
 }
 
 TEST(GuideExamplesTest, ReadsConsoleBlocksCommandByCommand) {
