@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "plotdata/formula_check.h"
+
 namespace {
 
 // The header row's count, kept within the rows the sheet has room for.
@@ -65,6 +67,47 @@ void buildDataWindow(DataWindow& data, ParamSheet& sheet) {
   controls.lineText(0, data.text, kDataTextSize);
   controls.setEditText(data.text);
   data.open = 1;
+  showLineChecks(data);
+}
+
+void refillDataWindow(DataWindow& data) {
+  if (data.open != 1) return;
+  DataControls& controls = *data.controls;
+  for (int i = controls.lineCount() - 1; i >= 0; --i) controls.deleteLine(i);
+  fillListFromSheet(*data.sheet, controls);
+  data.selectedIndex = 0;
+  controls.setSelection(0);
+  controls.lineText(0, data.text, kDataTextSize);
+  // As while building: loading the edit box must not write its text back over line 0.
+  data.open = 0;
+  controls.setEditText(data.text);
+  data.open = 1;
+  showLineChecks(data);
+}
+
+void showLineChecks(DataWindow& data) {
+  if (data.sheet != &fdataSheet()) return;
+  DataControls& controls = *data.controls;
+  const int count = controls.lineCount();
+  char line[kDataTextSize];
+  // nf as it stands in the list, read the way the sheet will read it once stored.
+  int nf = 0;
+  if (kFdataNf - 1 < count) {
+    SheetRow row = data.sheet->rows[kFdataNf];
+    controls.lineText(kFdataNf - 1, line, kDataTextSize);
+    setRowLine(row, line);
+    nf = readInteger(row.value);
+  }
+  char note[kNoteSize];
+  for (int i = 0; i < count && i + 1 < data.sheet->rowCapacity; ++i) {
+    note[0] = '\0';
+    if (isCheckedRow(i + 1, nf)) {
+      controls.lineText(i, line, kDataTextSize);
+      checkSheetLine(line, note);
+    }
+    controls.setLineToolTip(i, note);
+    if (i == data.selectedIndex) controls.setEditToolTip(note);
+  }
 }
 
 void fillListFromSheet(const ParamSheet& sheet, DataControls& list) {
@@ -98,15 +141,22 @@ bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control)
     data.selectedIndex = selected;
     controls.lineText(selected, data.text, kDataTextSize);
     controls.setEditText(data.text);
+    showLineChecks(data);
     return true;
   }
   if (control == data.editBox) {
     // Setting the edit text while the list is being built reports a change as well.
-    if (notification != kEditUpdated || data.open != 1) return true;
+    if (data.open != 1) return true;
+    if (notification == kEditEntered) {
+      writeListToSheet(controls, *data.sheet);
+      return true;
+    }
+    if (notification != kEditUpdated) return true;
     controls.editText(data.text, kEditReadSize);
     controls.insertLine(data.selectedIndex, data.text);
     controls.deleteLine(data.selectedIndex + 1);
     controls.setSelection(data.selectedIndex);
+    showLineChecks(data);
     return true;
   }
   if (control == data.updateButton) {

@@ -16,6 +16,9 @@ using ControlHandle = int;
 constexpr int kListDoubleClicked = 2;  // LBN_DBLCLK
 constexpr int kEditUpdated = 0x400;    // EN_UPDATE
 constexpr int kButtonClicked = 0;      // BN_CLICKED
+// Enter pressed in the edit box. The window system sends no notification of its own for it, so
+// the code lies outside the ones it uses.
+constexpr int kEditEntered = 0x7E00;
 
 // The controls of one data window: a list box, an edit box and a push button, children of the
 // window, plus what the layout needs to know of the window.
@@ -45,6 +48,10 @@ class DataControls {
   virtual void setEditText(const char* text) = 0;
   // Copies the edit text into buffer, cut to size - 1 characters and zero-terminated.
   virtual void editText(char* buffer, int size) = 0;
+
+  // The hint shown over list line `index` and over the edit box; an empty text shows none.
+  virtual void setLineToolTip(int index, const char* text) = 0;
+  virtual void setEditToolTip(const char* text) = 0;
 
   // Closes the list box, the edit box and the button, in that order.
   virtual void closeControls() = 0;
@@ -83,6 +90,13 @@ DataWindow newDataWindow(WindowHandle window, DataControls& controls);
 void buildDataWindow(DataWindow& data, ParamSheet& sheet);
 void fillListFromSheet(const ParamSheet& sheet, DataControls& list);
 void writeListToSheet(DataControls& list, ParamSheet& sheet);
+
+// Shows the sheet anew after it was replaced as a whole: the list refilled, line 0 selected and
+// loaded into the edit box, as when the window was built. Nothing when the window is not open.
+void refillDataWindow(DataWindow& data);
+// The calculator's objection to each line the calculator reads (fdata only) as the hint over
+// that line, and the selected line's over the edit box.
+void showLineChecks(DataWindow& data);
 
 // A control notification; false when `control` is none of this window's controls.
 bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control);

@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/sheet_commands.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_file_dialogs.h"
 
 namespace {
 
@@ -26,6 +28,10 @@ MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_) {
   addCommand(data, "&Fdata", kFdataCommand);
   data->addSeparator();
   addCommand(data, "&Gdata", kGdataCommand);
+  data->addSeparator();
+  addCommand(data, "&Open sheets...", kOpenSheetsCommand);
+  addCommand(data, "&Save sheets", kSaveSheetsCommand);
+  addCommand(data, "Save sheets &as...", kSaveSheetsAsCommand);
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", kScreenCommand);
   addCommand(plot, "&Print", kPrintCommand);
@@ -101,7 +107,44 @@ void MainWindow::postQuit(int code) {
   QCoreApplication::exit(code);
 }
 
+SaveAnswer MainWindow::askSaveChanges(const char* fileName) {
+  QMessageBox box(this);
+  box.setWindowTitle(QStringLiteral("curvix"));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QStringLiteral("Save changes to %1?").arg(QString::fromLocal8Bit(fileName)));
+  box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Save);
+  switch (runMessageBox(box)) {
+    case QMessageBox::Save:
+      return SaveAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveAnswer::Discard;
+    default:
+      return SaveAnswer::Cancel;
+  }
+}
+
+bool MainWindow::chooseSheetFile(bool forSaving, std::string& path) {
+  const QString chosen = askFileName(
+      this, forSaving, forSaving ? QStringLiteral("Save sheets as") : QStringLiteral("Open sheets"),
+      QStringLiteral("Curvix sheets (*.curvix)"), QStringLiteral("curvix"),
+      QString::fromLocal8Bit(path.c_str()));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toLocal8Bit().toStdString();
+  return true;
+}
+
+void MainWindow::showMessage(const char* text) {
+  showNote(this, text, "curvix");
+}
+
+// Exit and the close box both end here; unsaved changes to a sheet file in use are asked about
+// first, and Cancel keeps the program running.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!destroyed_ && !maySheetsClose(shellState())) {
+    event->ignore();
+    return;
+  }
   event->accept();
   destroyWindow();
 }

@@ -27,6 +27,9 @@ class MainWindow : public QMainWindow, public ShellHost {
   DataControls* dataControls(WindowHandle window) override;
   void showHelp(const char* text, const char* caption) override;
   void postQuit(int code) override;
+  SaveAnswer askSaveChanges(const char* fileName) override;
+  bool chooseSheetFile(bool forSaving, std::string& path) override;
+  void showMessage(const char* text) override;
 
   // The menu entry of a command id; null for an unknown id.
   QAction* commandAction(int id) const;

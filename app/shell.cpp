@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/sheet_commands.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -20,6 +21,7 @@ void resetShell(ShellHost* host) {
   shell.gdataEditor.reset();
   shell.fdataWindow = shell.gdataWindow = shell.plotWindow = 0;
   shell.printing = false;
+  shell.sheetFile.clear();
   shell.host = host;
   plotState() = PlotState{};
 }
@@ -92,6 +94,13 @@ bool mainWndProc(const Message& message) {
           return true;
         case kGdataCommand:
           openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, gdataSheet());
+          return true;
+        case kOpenSheetsCommand:
+          openSheetsCommand(shell);
+          return true;
+        case kSaveSheetsCommand:
+        case kSaveSheetsAsCommand:
+          saveSheetsCommand(shell, message.command == kSaveSheetsAsCommand);
           return true;
         case kScreenCommand:
           openPlotWindow(shell);

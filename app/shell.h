@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/data_window.h"
 #include "platform/window.h"
@@ -16,6 +17,9 @@ enum MenuCommand {
   kExitCommand = 10,
   kFdataCommand = 30,
   kGdataCommand = 40,
+  kOpenSheetsCommand = 41,
+  kSaveSheetsCommand = 42,
+  kSaveSheetsAsCommand = 43,
   kScreenCommand = 50,
   kPrintCommand = 60,
   kHelpCommand = 90,
@@ -37,6 +41,9 @@ inline unsigned packPosition(int x, int y) {
   return (static_cast<unsigned>(x) & 0xFFFFu) | ((static_cast<unsigned>(y) & 0xFFFFu) << 16);
 }
 
+// The answers to "Save changes to FILE?".
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // What the routing needs of the window system.
 class ShellHost {
  public:
@@ -54,6 +61,22 @@ class ShellHost {
   virtual void showHelp(const char* text, const char* caption) = 0;
   // Ends the message loop with the code.
   virtual void postQuit(int code) = 0;
+
+  // The sheet-file questions. A host that cannot ask keeps everything as it is: it cancels.
+  // "Save changes to FILE?" with Save, Discard and Cancel, modal to the main window.
+  virtual SaveAnswer askSaveChanges(const char* fileName) {
+    (void)fileName;
+    return SaveAnswer::Cancel;
+  }
+  // The name of a sheet file to open, or to save to; `path` comes in as the file in use (or
+  // empty) for the dialog to start from. False when the user gave none.
+  virtual bool chooseSheetFile(bool forSaving, std::string& path) {
+    (void)forSaving;
+    (void)path;
+    return false;
+  }
+  // A box with the text and one OK button, modal to the main window.
+  virtual void showMessage(const char* text) { (void)text; }
 };
 
 // One instance for the run. Window handles keep their values after the windows are gone.
@@ -69,6 +92,11 @@ struct ShellState {
   std::unique_ptr<PlotSurface> currentSurface;
   // Set while Plot > Print runs, so that mouse messages meanwhile leave the print surface alone.
   bool printing = false;
+  // The sheet file in use (opened, saved, or named on the command line); empty for none.
+  std::string sheetFile;
+  // The sheets as that file holds them, to tell whether there are changes not yet saved.
+  ParamSheet savedFdata{};
+  ParamSheet savedGdata{};
 };
 
 ShellState& shellState();

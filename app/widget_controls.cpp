@@ -1,8 +1,10 @@
 #include "app/widget_controls.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QToolTip>
 #include <cstring>
 
 namespace {
@@ -70,6 +72,8 @@ ControlHandle WidgetControls::createEditBox(const Rect& rect) {
   // Every change of the text, typed or set, as the edit control reports it.
   QObject::connect(edit_, &QLineEdit::textChanged, window_,
                    [this, handle](const QString&) { notify_(kEditUpdated, handle); });
+  QObject::connect(edit_, &QLineEdit::returnPressed, window_,
+                   [this, handle] { notify_(kEditEntered, handle); });
   place(edit_, rect);
   return handle;
 }
@@ -111,6 +115,27 @@ void WidgetControls::setEditText(const char* text) {
 
 void WidgetControls::editText(char* buffer, int size) {
   copyOut(edit_ ? edit_->text() : QString(), buffer, size);
+}
+
+void WidgetControls::setLineToolTip(int index, const char* text) {
+  QListWidgetItem* item = list_ ? list_->item(index) : nullptr;
+  const QString tip = QString::fromLatin1(text);
+  if (item && item->toolTip() != tip) item->setToolTip(tip);
+}
+
+void WidgetControls::setEditToolTip(const char* text) {
+  const QString tip = QString::fromLatin1(text);
+  if (!edit_ || edit_->toolTip() == tip) return;
+  edit_->setToolTip(tip);
+  // A hint already on show over the edit box follows the typing instead of waiting for the
+  // next hover.
+  if (QToolTip::isVisible() && edit_->underMouse()) {
+    if (tip.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(QCursor::pos(), tip, edit_);
+    }
+  }
 }
 
 void WidgetControls::closeControls() {

@@ -36,6 +36,9 @@ class WidgetControls : public DataControls {
   void setEditText(const char* text) override;
   void editText(char* buffer, int size) override;
 
+  void setLineToolTip(int index, const char* text) override;
+  void setEditToolTip(const char* text) override;
+
   void closeControls() override;
 
   QListWidget* list() const { return list_; }

@@ -79,6 +79,11 @@ void resetSheets() {
   theGdataSheet = defaultSheet(kGdataDefaults);
 }
 
+void defaultSheets(ParamSheet& fdata, ParamSheet& gdata) {
+  fdata = defaultSheet(kFdataDefaults);
+  gdata = defaultSheet(kGdataDefaults);
+}
+
 SheetRow& composeRow(SheetRow& row, const char* name, const char* value) {
   compose(row, name, value);
   return row;

@@ -49,6 +49,8 @@ ParamSheet& gdataSheet();
 
 // Puts both sheets back to their built-in defaults.
 void resetSheets();
+// The built-in defaults, leaving the process-wide sheets alone.
+void defaultSheets(ParamSheet& fdata, ParamSheet& gdata);
 
 // Fills the row: `name`, then `line` = name + " = " + value, then `value` = the part of `line`
 // after the name and " = ". Texts that do not fit are cut: the name after 39 characters, the

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "curvix_version.h"
 #include "tools/json_text.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr const char kUsage[] =
     "  -f FILE     evaluate the whole of FILE as one text (newlines and comments allowed);\n"
     "              -f /dev/stdin takes all of standard input as one text\n"
     "  --json      print one JSON object per text instead (see below)\n"
+    "  --version   print the program's name and version\n"
     "  -h, --help  print this text\n"
     "Without -e and -f, each line of standard input is one text, without its newline (so a\n"
     "// comment, which needs a newline to end it, only works with -f).\n"
@@ -290,6 +292,9 @@ int main(int argc, char** argv) {
     const std::string_view option = argv[i];
     if (option == "-h" || option == "--help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--version") {
+      std::printf("curvix-calc %s\n", kCurvixVersion);
       return 0;
     } else if (option == "--json") {
       json = true;

@@ -1,12 +1,14 @@
 // curvix-render: what the plot window shows after a click, drawn without a display into a PNG,
-// on the default sheets with the rows given on the command line changed; optionally the read-out
-// after one mouse move, and a trace of every drawing operation on standard output.
+// on the default sheets (or a sheet file's) with the rows given on the command line changed;
+// optionally the read-out after one mouse move, and a trace of every drawing operation on
+// standard output.
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "curvix_version.h"
 #include "platform/qt_png_file.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -17,10 +19,12 @@
 namespace {
 
 constexpr const char kUsage[] =
-    "Usage: curvix-render [--size WxH] [--fdata NAME=VALUE]... [--gdata NAME=VALUE]...\n"
-    "                     [--mouse X,Y] [--trace] OUT.png\n"
+    "Usage: curvix-render [--size WxH] [--sheets FILE] [--fdata NAME=VALUE]...\n"
+    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--trace] OUT.png\n"
     "Draws what the plot window shows after a click into OUT.png, without a display.\n"
     "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480)\n"
+    "  --sheets FILE       starts from the sheets of the sheet file FILE (as Data > Open\n"
+    "                      sheets... reads it), before any --fdata and --gdata\n"
     "  --fdata NAME=VALUE  sets a row of the fdata sheet: a b c d e nf y1 y2 y3 y4 y5\n"
     "  --gdata NAME=VALUE  sets a row of the gdata sheet: x0 x1 y0 y1 n t1 tt1 t2 tt2 tsize\n"
     "                      xlab ylab title\n"
@@ -29,12 +33,14 @@ constexpr const char kUsage[] =
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
     "                      in the format of platform/recording_target.h\n"
+    "  --version           prints the program's name and version\n"
     "  -h, --help          prints this text\n"
     "Options take their value as the next argument or after \"=\"; \"--\" ends the options.\n"
-    "Rows are changed in the order given, starting from the built-in defaults. The image is\n"
-    "written only when everything succeeded, and the trace is printed only then.\n"
-    "Exit status: 0 on success, 2 for bad usage, a bad value or an output that cannot be "
-    "written.\n";
+    "Rows are changed in the order given, starting from the built-in defaults, or from FILE's\n"
+    "sheets. The image is written only when everything succeeded, and the trace is printed\n"
+    "only then.\n"
+    "Exit status: 0 on success, 2 for bad usage, a bad value, a sheet file that cannot be read\n"
+    "or an output that cannot be written.\n";
 
 [[noreturn]] void fail(const std::string& message, bool withUsage) {
   std::fprintf(stderr, "curvix-render: %s\n", message.c_str());
@@ -54,6 +60,10 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("curvix-render %s\n", kCurvixVersion);
+    return 0;
+  }
   RenderOptions options;
   const ParseResult parsed = parseRenderOptions(argc, argv, options);
   switch (parsed.outcome) {
@@ -67,7 +77,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::Run:
       break;
   }
-  applyRowSettings(options);
+  if (std::string error; !applySheetsAndRows(options, error)) fail(error, false);
 
   // Fonts need an application object, and that needs a platform; without a display the
   // offscreen one serves. Qt sees none of our arguments, so none of them is taken for its own.

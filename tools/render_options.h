@@ -1,6 +1,6 @@
-// The command line of curvix-render: the client size, the sheet rows to change, the mouse
-// position of the read-out, the trace switch and the output file. Parsing only checks and
-// collects; nothing is changed until the whole line is known to be good.
+// The command line of curvix-render: the client size, the sheet file to start from, the sheet
+// rows to change, the mouse position of the read-out, the trace switch and the output file.
+// Parsing only checks and collects; nothing is changed until the whole line is known to be good.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plotdata/param_sheet.h"
+#include "plotdata/sheet_file.h"
 
 // Images larger than this on a side are refused: 16384 x 16384 RGB32 is already 1 GiB.
 constexpr int kMaxRenderSide = 16384;
@@ -27,6 +28,7 @@ struct RenderOptions {
   bool mouse = false;
   int mouseX = 0, mouseY = 0;
   bool trace = false;
+  std::string sheets;            // the sheet file read before the row settings; empty for none
   std::vector<RowSetting> rows;  // in the order given; a later setting of a row wins
   std::string output;
 };
@@ -150,7 +152,8 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
       value = argument.substr(at + 1);
       hasValue = true;
     }
-    if (name != "--size" && name != "--mouse" && name != "--fdata" && name != "--gdata") {
+    if (name != "--size" && name != "--mouse" && name != "--fdata" && name != "--gdata" &&
+        name != "--sheets") {
       return {ParseOutcome::UsageError, "unknown option " + quoted(argument)};
     }
     if (!hasValue) {
@@ -160,6 +163,12 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
     if (name == "--size") {
       sizeText = value;
       sizeGiven = true;
+    } else if (name == "--sheets") {
+      if (!options.sheets.empty()) {
+        return {ParseOutcome::UsageError, "--sheets given more than once"};
+      }
+      if (value.empty()) return {ParseOutcome::InputError, "the sheet file name is empty"};
+      options.sheets = value;
     } else if (name == "--mouse") {
       mouseText = value;
       options.mouse = true;
@@ -210,4 +219,15 @@ inline void applyRowSettings(const RenderOptions& options) {
     std::snprintf(name, sizeof name, "%s", setting.row->name);
     composeRow(*setting.row, name, setting.value.c_str());
   }
+}
+
+// Reads the sheet file, when one was given, and then puts in the row settings, so that they
+// win over the file. False with the file's message when it cannot be read.
+inline bool applySheetsAndRows(const RenderOptions& options, std::string& error) {
+  if (!options.sheets.empty() &&
+      !readSheetFile(options.sheets.c_str(), fdataSheet(), gdataSheet(), error)) {
+    return false;
+  }
+  applyRowSettings(options);
+  return true;
 }

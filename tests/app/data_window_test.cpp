@@ -168,4 +168,83 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
   EXPECT_EQ(controls.closed, 1);
 }
 
+TEST_F(DataWindowTest, EnterStoresTheLinesAsTheButtonDoes) {
+  DataWindow data = open(fdataSheet());
+  type(data, "a    = 3");
+  controls.selected = 5;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  type(data, "nf   = 2");
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  EXPECT_TRUE(dataWindowNotify(data, kEditEntered, data.editBox));
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "2");
+  // Enter changes nothing else: the list, the line being edited and its selection stay.
+  EXPECT_EQ(controls.lineCount(), 11);
+  EXPECT_EQ(controls.lines[5], "nf   = 2");
+  EXPECT_EQ(data.selectedIndex, 5);
+  EXPECT_EQ(controls.selected, 5);
+  EXPECT_EQ(controls.editContents, "nf   = 2");
+}
+
+// Hints go on the lines the calculator reads: a to e, and y1 to y5 while within nf as it
+// stands in the list; the edit box shows the hint of the line it rewrites.
+TEST_F(DataWindowTest, RejectedLinesShowTheCalculatorsMessage) {
+  DataWindow data = open(fdataSheet());
+  ASSERT_EQ(controls.lineTips.size(), 11u);
+  for (const std::string& tip : controls.lineTips) EXPECT_EQ(tip, "");
+  EXPECT_EQ(controls.editTip, "");
+
+  type(data, "a    = (");
+  EXPECT_EQ(controls.lineTips[0], "Unexpected eof at column 9");
+  EXPECT_EQ(controls.editTip, "Unexpected eof at column 9");
+  type(data, "a    = (1");
+  EXPECT_EQ(controls.editTip, "Unexpected eof at column 10");
+  type(data, "a    = (1)");
+  EXPECT_EQ(controls.lineTips[0], "");
+  EXPECT_EQ(controls.editTip, "");
+
+  // y2 is not plotted with nf 1, so its faults are no matter until nf reaches 2.
+  controls.selected = 7;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  type(data, "y2   = foo(x)");
+  EXPECT_EQ(controls.lineTips[7], "");
+  EXPECT_EQ(controls.editTip, "");
+  controls.selected = 5;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  EXPECT_EQ(controls.editTip, "");
+  type(data, "nf   = 2");
+  EXPECT_EQ(controls.lineTips[7], "Unknown Function at column 14");
+  EXPECT_EQ(controls.editTip, "");  // the nf line itself is fine
+  controls.selected = 7;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  EXPECT_EQ(controls.editTip, "Unknown Function at column 14");
+  // Neither the list's text nor the sheet changes because of a hint.
+  EXPECT_EQ(controls.lines[7], "y2   = foo(x)");
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1 + 1].line, "y2   = sin(2*x)");
+}
+
+TEST_F(DataWindowTest, GdataLinesGetNoHints) {
+  DataWindow data = open(gdataSheet());
+  type(data, "x0        = (");
+  EXPECT_TRUE(controls.lineTips.empty());
+  EXPECT_EQ(controls.editTip, "");
+}
+
+TEST_F(DataWindowTest, RefillShowsTheSheetAsItIsNow) {
+  DataWindow data = open(fdataSheet());
+  controls.selected = 3;
+  dataWindowNotify(data, kListDoubleClicked, data.listBox);
+  type(data, "d    = 9");
+  setRowLine(fdataSheet().rows[kFdataA], "a    = (");
+  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  refillDataWindow(data);
+  ASSERT_EQ(controls.lineCount(), 11);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(controls.lines[i], fdataSheet().rows[i + 1].line);
+  EXPECT_EQ(data.selectedIndex, 0);
+  EXPECT_EQ(controls.selected, 0);
+  EXPECT_EQ(controls.editContents, "a    = (");
+  EXPECT_EQ(controls.lineTips[0], "Unexpected eof at column 9");
+  EXPECT_EQ(controls.editTip, "Unexpected eof at column 9");
+}
+
 }  // namespace

@@ -42,12 +42,19 @@ class FakeControls : public DataControls {
 
   void setEditText(const char* text) override { editContents = text; }
   void editText(char* buffer, int size) override { copy(editContents, buffer, size); }
+  void setLineToolTip(int index, const char* text) override {
+    if (index >= static_cast<int>(lineTips.size())) lineTips.resize(index + 1);
+    lineTips[index] = text;
+  }
+  void setEditToolTip(const char* text) override { editTip = text; }
   void closeControls() override { ++closed; }
 
   TextMetrics metrics{7, 16};
   int scrollBar = 17;
   std::vector<std::string> lines;
   std::string editContents;
+  std::vector<std::string> lineTips;  // by list line, as last set
+  std::string editTip;
   std::string buttonCaption;
   Rect listPlace{}, buttonPlace{}, editPlace{};
   ControlHandle list = 0, button = 0, edit = 0;

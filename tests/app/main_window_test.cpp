@@ -60,7 +60,10 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
     const char* text;
     int id;  // 0: a separator
   };
-  const std::vector<Item> data = {{"&Fdata", 30}, {"", 0}, {"&Gdata", 40}};
+  const std::vector<Item> data = {{"&Fdata", 30},           {"", 0},
+                                  {"&Gdata", 40},           {"", 0},
+                                  {"&Open sheets...", 41},  {"&Save sheets", 42},
+                                  {"Save sheets &as...", 43}};
   const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,57 @@ TEST_F(RenderTool, ReplacesAnExistingOutput) {
   EXPECT_EQ(pngSize(bytes).width, 50);
   EXPECT_EQ(pngSize(bytes).height, 40);
   EXPECT_EQ(bytes.find("zzzz"), std::string::npos);
+}
+
+// A sheet file gives the plot its rows, and --fdata and --gdata change them after it, wherever
+// they stand on the line: the same plot as with the rows given one by one.
+TEST_F(RenderTool, SheetFileGivesTheRowsBeforeTheSettings) {
+  const std::string sheets = path("plot.curvix");
+  {
+    std::ofstream file(sheets, std::ios::binary);
+    file << "# curvix sheets 1\n[fdata]\nnf = 2\ny1 = x*x\ny2 = 1/x\n[gdata]\nx0 = -5\n"
+            "title = Squares\n";
+  }
+  const ToolRun direct =
+      render({"--fdata", "nf=2", "--fdata", "y1=x*x", "--fdata", "y2=-x", "--gdata", "x0=-5",
+              "--gdata", "title=Squares", "--trace", path("direct.png")});
+  const ToolRun fromFile =
+      render({"--fdata", "y2=-x", "--sheets", sheets, "--trace", path("file.png")});
+  ASSERT_EQ(direct.exitCode, 0) << direct.err;
+  ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  EXPECT_NE(fromFile.out.find(" \"Squares\"\n"), std::string::npos);
+  EXPECT_EQ(fromFile.out, direct.out);
+  EXPECT_EQ(slurp(path("file.png")), slurp(path("direct.png")));
+}
+
+TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
+  const std::string bad = path("bad.curvix");
+  {
+    std::ofstream file(bad, std::ios::binary);
+    file << "# curvix sheets 1\n[fdata]\nnf = 2\n\nz1 = 3\n";
+  }
+  struct SheetsCase {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const SheetsCase cases[] = {
+      {{"--sheets", bad}, "curvix-render: " + bad + ":5: unknown row \"z1\"\n"},
+      {{"--sheets=" + path("none.curvix")},
+       "curvix-render: " + path("none.curvix") + ": cannot read: No such file or directory\n"},
+      {{"--sheets", ""}, "curvix-render: the sheet file name is empty\n"},
+  };
+  for (const SheetsCase& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::vector<std::string> args = c.args;
+    args.push_back(path("out.png"));
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(exists(path("out.png")));
+  }
+  const ToolRun twice = render({"--sheets", bad, "--sheets", bad, path("out.png")});
+  EXPECT_EQ(twice.exitCode, 2);
+  EXPECT_EQ(twice.err.rfind("curvix-render: --sheets given more than once\n\nUsage:", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include "app/sheet_commands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/atomic_file.h"
+#include "plotdata/sheet_file.h"
+
+namespace {
+
+// The lines of an open data window go into `sheet` as its "u" button would store them.
+void storeListInto(const std::unique_ptr<DataWindow>& editor, ParamSheet& sheet) {
+  if (editor && editor->open == 1) writeListToSheet(*editor->controls, sheet);
+}
+
+void fileInUse(ShellState& shell, const std::string& path) {
+  shell.sheetFile = path;
+  shell.savedFdata = fdataSheet();
+  shell.savedGdata = gdataSheet();
+}
+
+bool saveTo(ShellState& shell, const std::string& path) {
+  storeListInto(shell.fdataEditor, fdataSheet());
+  storeListInto(shell.gdataEditor, gdataSheet());
+  std::string error;
+  if (!writeFileAtomically(path.c_str(), formatSheetFile(fdataSheet(), gdataSheet()), error)) {
+    shell.host->showMessage(("Cannot save the sheets: " + error).c_str());
+    return false;
+  }
+  fileInUse(shell, path);
+  return true;
+}
+
+void takeSheets(ShellState& shell, const ParamSheet& fdata, const ParamSheet& gdata,
+                const std::string& path) {
+  fdataSheet() = fdata;
+  gdataSheet() = gdata;
+  if (shell.fdataEditor) refillDataWindow(*shell.fdataEditor);
+  if (shell.gdataEditor) refillDataWindow(*shell.gdataEditor);
+  fileInUse(shell, path);
+}
+
+}  // namespace
+
+bool hasUnsavedChanges(const ShellState& shell) {
+  ParamSheet fdata = fdataSheet();
+  ParamSheet gdata = gdataSheet();
+  storeListInto(shell.fdataEditor, fdata);
+  storeListInto(shell.gdataEditor, gdata);
+  return !sameSheet(fdata, shell.savedFdata) || !sameSheet(gdata, shell.savedGdata);
+}
+
+bool maySheetsClose(ShellState& shell) {
+  if (shell.sheetFile.empty() || !hasUnsavedChanges(shell)) return true;
+  switch (shell.host->askSaveChanges(shell.sheetFile.c_str())) {
+    case SaveAnswer::Save:
+      return saveTo(shell, shell.sheetFile);
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+  }
+  return false;
+}
+
+// The file is read before anything is asked, so a file that cannot be opened changes nothing;
+// and again after the question, whose Save may have rewritten that very file.
+void openSheetsCommand(ShellState& shell) {
+  std::string path = shell.sheetFile;
+  if (!shell.host->chooseSheetFile(false, path)) return;
+  ParamSheet fdata, gdata;
+  std::string error;
+  const bool read = readSheetFile(path.c_str(), fdata, gdata, error) && maySheetsClose(shell) &&
+                    readSheetFile(path.c_str(), fdata, gdata, error);
+  if (read) {
+    takeSheets(shell, fdata, gdata, path);
+  } else if (!error.empty()) {
+    shell.host->showMessage(error.c_str());
+  }
+}
+
+bool saveSheetsCommand(ShellState& shell, bool chooseName) {
+  std::string path = shell.sheetFile;
+  if ((chooseName || path.empty()) && !shell.host->chooseSheetFile(true, path)) return false;
+  return saveTo(shell, path);
+}
+
+void openSheetsAtStart(ShellState& shell, const char* path) {
+  struct stat info;
+  if (stat(path, &info) != 0 && errno == ENOENT) {
+    fileInUse(shell, path);
+    return;
+  }
+  ParamSheet fdata, gdata;
+  std::string error;
+  if (!readSheetFile(path, fdata, gdata, error)) {
+    shell.host->showMessage(error.c_str());
+    return;
+  }
+  takeSheets(shell, fdata, gdata, path);
+}

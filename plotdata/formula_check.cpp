@@ -1,0 +1,97 @@
+#include "plotdata/formula_check.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "calc/parser.h"
+#include "calc/parser_state.h"
+#include "plotdata/param_sheet.h"
+
+namespace {
+
+// A line alone would read x and the parameters as 0, so that a formula such as 1/x would report
+// a division by zero, which depends on the values plotted and says nothing of the text. The line
+// is tried after one of these lines instead, on the line after it (so that columns count from the
+// line's own start); a division by zero under the first values is tried again under the second.
+constexpr const char* kPreambles[] = {
+    "x=0.6180339887,a=1.4142135623,b=1.7320508075,c=2.2360679775,d=2.6457513111,e=3.3166247904,\n",
+    "x=-2.7182818285,a=-0.5772156649,b=3.1415926536,c=-1.2020569032,d=0.9159655942,"
+    "e=-4.6692016091,\n",
+};
+constexpr const char kDivideByZero[] = "Divide by Zero";
+
+// The program's calculator and parser while a check runs; the records are large for a stack.
+Calculator savedCalculator;
+ParserState savedParser;
+
+// Standard error sent to /dev/null for the duration; restored by the destructor.
+class QuietErrors {
+ public:
+  QuietErrors() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietErrors() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_ = -1;
+};
+
+// Runs the line after `preamble`; yields the status with the message and column of the failure.
+ParseStatus tryLine(const char* preamble, const char* line, const char*& message, int& column) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s%s", preamble, line);
+  clearVariables();
+  evaluateText(text);
+  const ErrorState& error = errorState();
+  message = error.message;
+  column = error.column;
+  if (error.status == ParseStatus::ParserStackOverflow) {
+    // The overflow reports no message of its own; the parser stops where it overflowed.
+    message = "Parser stack overflow";
+    column = parserColumn();
+  }
+  return error.status;
+}
+
+}  // namespace
+
+void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
+  note[0] = '\0';
+  std::memcpy(&savedCalculator, &theCalculator, sizeof theCalculator);
+  std::memcpy(&savedParser, &theParser, sizeof theParser);
+  {
+    QuietErrors quiet;
+    for (const char* preamble : kPreambles) {
+      const char* message = nullptr;
+      int column = 0;
+      const ParseStatus status = tryLine(preamble, line, message, column);
+      if (status == ParseStatus::Accepted) break;
+      if (status == ParseStatus::SemanticError && message != nullptr &&
+          std::strcmp(message, kDivideByZero) == 0) {
+        continue;
+      }
+      std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
+      break;
+    }
+  }
+  std::memcpy(&theCalculator, &savedCalculator, sizeof theCalculator);
+  std::memcpy(&theParser, &savedParser, sizeof theParser);
+}
+
+bool isCheckedRow(int row, int nf) {
+  if (row >= kFdataA && row < kFdataNf) return true;
+  const int graph = row - kFdataY1 + 1;
+  return graph >= 1 && graph <= 5 && graph <= nf;
+}

@@ -1,0 +1,34 @@
+// Sheet files: both parameter sheets as plain text, one sheet line per text line, so that a plot
+// can be kept and shared and a file can be written by hand. Reading is all or nothing: on any
+// fault the sheets are left exactly as they were and one message names the file and the line.
+//
+//   # curvix sheets 1          the first line, exactly
+//   [fdata]                    a section: the rows that follow belong to that sheet
+//   y1   = sin(a*x)            a row, found by the name before " = " (blanks around it ignored)
+//   a    := q    = 5           a row whose line does not begin with its own name: the exact line
+//
+// Blank lines and lines whose first non-blank character is "#" are ignored; rows may come in
+// any order, and rows a file does not name keep their defaults.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plotdata/param_sheet.h"
+
+constexpr const char kSheetFileFirstLine[] = "# curvix sheets 1";
+
+// The text of a sheet file holding both sheets; reading it back gives the same sheets.
+std::string formatSheetFile(const ParamSheet& fdata, const ParamSheet& gdata);
+
+// Parses `text` into the two sheets, over the rows they hold. On a fault yields false with `error` set to
+// "FILE:LINE: what" (`fileName` is FILE) and the sheets untouched.
+bool parseSheetFile(std::string_view text, const char* fileName, ParamSheet& fdata,
+                    ParamSheet& gdata, std::string& error);
+
+// Reads the file at `path`: the rows it names on top of the built-in defaults. Only when the
+// whole file is good are the two sheets replaced; otherwise `error` says why and where.
+bool readSheetFile(const char* path, ParamSheet& fdata, ParamSheet& gdata, std::string& error);
+
+// True when both sheets hold the same rows, ignoring what lies past the end of each text.
+bool sameSheet(const ParamSheet& a, const ParamSheet& b);

@@ -1,0 +1,290 @@
+#include "app/sheet_commands.h"
+
+#include <unistd.h>
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <fstream>
+#include <string>
+
+#include "platform/qt_file_dialogs.h"
+#include "plotdata/param_sheet.h"
+#include "plotdata/sheet_file.h"
+#include "tests/app/gui_fixture.h"
+#include "tests/scratch_folder.h"
+
+namespace {
+
+constexpr const char kHead[] = "# curvix sheets 1\n";
+
+class SheetCommandsTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    setFileDialogHook([this](QFileDialog& dialog) {
+      dialogs << QStringLiteral("%1|%2|%3")
+                     .arg(dialog.windowTitle(), dialog.nameFilters().join(QLatin1Char(';')),
+                          dialog.acceptMode() == QFileDialog::AcceptSave ? "save" : "open");
+      return chosen.isEmpty() ? QString() : chosen.takeFirst();
+    });
+    GuiTest::SetUp();
+  }
+  void TearDown() override {
+    GuiTest::TearDown();
+    setFileDialogHook({});
+  }
+
+  std::string at(const char* name) const { return scratch.at(name); }
+  static std::string contents(const std::string& path) { return fileContents(path); }
+  static void put(const std::string& path, const std::string& text) { putFile(path, text); }
+  static std::string defaultsText() {
+    ParamSheet fdata, gdata;
+    defaultSheets(fdata, gdata);
+    return formatSheetFile(fdata, gdata);
+  }
+
+  // Opens the fdata window and types `line` over its line `index`, without storing it.
+  QLineEdit* typeInFdata(int index, const char* line) {
+    choose(kFdataCommand);
+    PopupWindow* window = dataWindow(kFdataCommand);
+    QListWidget* list = window->controls().list();
+    list->setCurrentRow(index);
+    emit list->itemDoubleClicked(list->item(index));
+    window->controls().edit()->setText(QString::fromLatin1(line));
+    QApplication::processEvents();
+    return window->controls().edit();
+  }
+  bool running() const { return main->quitCode() == -1; }
+
+  ScratchFolder scratch;
+  QStringList dialogs;
+  QStringList chosen;
+};
+
+TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
+  chosen << QString::fromStdString(at("plot.curvix"));
+  choose(kSaveSheetsCommand);
+  EXPECT_EQ(dialogs, QStringList{"Save sheets as|Curvix sheets (*.curvix)|save"});
+  EXPECT_EQ(contents(at("plot.curvix")), defaultsText());
+  EXPECT_EQ(shellState().sheetFile, at("plot.curvix"));
+
+  // Now the file is in use: Save writes it without asking, with the lines of an open data
+  // window as they stand, as "u" would store them.
+  typeInFdata(5, "nf   = 3");
+  choose(kSaveSheetsCommand);
+  EXPECT_EQ(dialogs.size(), 1);
+  EXPECT_NE(contents(at("plot.curvix")).find("\nnf   = 3\n"), std::string::npos);
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "3");
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(SheetCommandsTest, SaveAsAlwaysAsksAndACancelledDialogSavesNothing) {
+  chosen << QString::fromStdString(at("one.curvix"));
+  choose(kSaveSheetsAsCommand);
+  choose(kSaveSheetsAsCommand);  // cancelled
+  EXPECT_EQ(dialogs.size(), 2);
+  EXPECT_EQ(shellState().sheetFile, at("one.curvix"));
+  chosen << QString::fromStdString(at("two.curvix"));
+  choose(kSaveSheetsAsCommand);
+  EXPECT_EQ(contents(at("two.curvix")), defaultsText());
+  EXPECT_EQ(shellState().sheetFile, at("two.curvix"));
+}
+
+TEST_F(SheetCommandsTest, FailedSaveNamesTheFileAndKeepsTheFileInUse) {
+  chosen << QString::fromStdString(at("missing/plot.curvix"));
+  choose(kSaveSheetsCommand);
+  EXPECT_EQ(boxes, QStringList{QString::fromStdString(
+                       "curvix|Cannot save the sheets: " + at("missing/plot.curvix") +
+                       ": No such file or directory")});
+  EXPECT_EQ(shellState().sheetFile, "");
+}
+
+TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
+  put(at("damped.curvix"),
+      std::string(kHead) + "[fdata]\nnf = 2\ny1 = exp(-x)*sin(a*x)\n[gdata]\ntitle = Damped\n");
+  choose(kFdataCommand);
+  setRowLine(gdataSheet().rows[kGdataX1], "x1        = 99");  // not named: back to its default
+  chosen << QString::fromStdString(at("damped.curvix"));
+  choose(kOpenSheetsCommand);
+  EXPECT_EQ(dialogs, QStringList{"Open sheets|Curvix sheets (*.curvix)|open"});
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = exp(-x)*sin(a*x)");
+  EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "Damped");
+  EXPECT_STREQ(gdataSheet().rows[kGdataX1].value, "10");
+  QListWidget* list = dataWindow(kFdataCommand)->controls().list();
+  ASSERT_EQ(list->count(), 11);
+  EXPECT_EQ(list->item(5)->text(), "nf   = 2");
+  EXPECT_EQ(list->item(6)->text(), "y1   = exp(-x)*sin(a*x)");
+  EXPECT_EQ(dataWindow(kFdataCommand)->controls().edit()->text(), "a    = 1");
+  EXPECT_EQ(shellState().sheetFile, at("damped.curvix"));
+  // Nothing changed since: Exit asks nothing.
+  choose(kExitCommand);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(main->quitCode(), 0);
+}
+
+TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
+  put(at("bad.curvix"), std::string(kHead) + "[fdata]\nnf = 2\nz1 = 3\n");
+  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  const ParamSheet before = fdataSheet();
+  chosen << QString::fromStdString(at("bad.curvix"));
+  choose(kOpenSheetsCommand);
+  EXPECT_EQ(boxes, QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
+                                                      ":4: unknown row \"z1\"")});
+  EXPECT_TRUE(sameSheet(fdataSheet(), before));
+  EXPECT_EQ(shellState().sheetFile, "");
+}
+
+// Without a file in use the program ends as it always did: no question, whatever was edited.
+TEST_F(SheetCommandsTest, ExitWithoutAFileInUseAsksNothing) {
+  typeInFdata(0, "a    = 7");
+  choose(kExitCommand);
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_EQ(main->quitCode(), 0);
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 7");  // stored back on the way out
+}
+
+// A line typed into a data window but not yet stored counts as a change.
+TEST_F(SheetCommandsTest, ExitWithUnsavedChangesAsks) {
+  put(at("plot.curvix"), defaultsText());
+  chosen << QString::fromStdString(at("plot.curvix"));
+  choose(kOpenSheetsCommand);
+  typeInFdata(0, "a    = 7");
+  const QString question =
+      QString::fromStdString("curvix|Save changes to " + at("plot.curvix") + "?");
+
+  answers << QMessageBox::Cancel;
+  choose(kExitCommand);
+  EXPECT_EQ(boxes, QStringList{question});
+  EXPECT_TRUE(running());
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_NE(dataWindow(kFdataCommand), nullptr);
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");  // Cancel stores nothing
+
+  answers << QMessageBox::Cancel;
+  main->close();  // the close box
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(running());
+
+  answers << QMessageBox::Discard;
+  choose(kExitCommand);
+  EXPECT_EQ(boxes.size(), 3);
+  EXPECT_EQ(main->quitCode(), 0);
+  EXPECT_EQ(contents(at("plot.curvix")), defaultsText());
+}
+
+TEST_F(SheetCommandsTest, SaveAtExitWritesTheFileFirst) {
+  chosen << QString::fromStdString(at("plot.curvix"));
+  choose(kSaveSheetsAsCommand);
+  typeInFdata(5, "nf   = 4");
+  answers << QMessageBox::Save;
+  choose(kExitCommand);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_EQ(main->quitCode(), 0);
+  ParamSheet fdata, gdata;
+  std::string error;
+  ASSERT_TRUE(readSheetFile(at("plot.curvix").c_str(), fdata, gdata, error)) << error;
+  EXPECT_STREQ(fdata.rows[kFdataNf].value, "4");
+}
+
+// A save that fails at the question keeps the program running, so nothing is lost.
+TEST_F(SheetCommandsTest, FailedSaveAtExitKeepsTheProgramRunning) {
+  chosen << QString::fromStdString(at("sub/plot.curvix"));
+  ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
+  choose(kSaveSheetsAsCommand);
+  ASSERT_EQ(unlink(at("sub/plot.curvix").c_str()), 0);
+  ASSERT_EQ(rmdir(at("sub").c_str()), 0);
+  typeInFdata(0, "a    = 2");
+  answers << QMessageBox::Save;
+  choose(kExitCommand);
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].startsWith("curvix|Cannot save the sheets: "));
+  EXPECT_TRUE(running());
+}
+
+TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
+  put(at("first.curvix"), defaultsText());
+  put(at("second.curvix"), std::string(kHead) + "[fdata]\nnf = 5\n");
+  chosen << QString::fromStdString(at("first.curvix"));
+  choose(kOpenSheetsCommand);
+  setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
+
+  chosen << QString::fromStdString(at("second.curvix"));
+  answers << QMessageBox::Cancel;
+  choose(kOpenSheetsCommand);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
+  EXPECT_EQ(shellState().sheetFile, at("first.curvix"));
+
+  chosen << QString::fromStdString(at("second.curvix"));
+  answers << QMessageBox::Save;
+  choose(kOpenSheetsCommand);
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_NE(contents(at("first.curvix")).find("\na    = 3\n"), std::string::npos);
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "5");
+  EXPECT_EQ(shellState().sheetFile, at("second.curvix"));
+}
+
+// Reopening the file in use after saving at the question gives what was just saved.
+TEST_F(SheetCommandsTest, ReopeningTheFileInUseAfterSavingGivesTheSavedSheets) {
+  put(at("plot.curvix"), defaultsText());
+  chosen << QString::fromStdString(at("plot.curvix"));
+  choose(kOpenSheetsCommand);
+  setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
+  chosen << QString::fromStdString(at("plot.curvix"));
+  answers << QMessageBox::Save;
+  choose(kOpenSheetsCommand);
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
+}
+
+TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
+  put(at("start.curvix"), std::string(kHead) + "[gdata]\nn = 50\n");
+  openSheetsAtStart(shellState(), at("start.curvix").c_str());
+  EXPECT_STREQ(gdataSheet().rows[kGdataN].value, "50");
+  EXPECT_EQ(shellState().sheetFile, at("start.curvix"));
+  EXPECT_TRUE(boxes.isEmpty());
+
+  // A file that does not exist yet is the one to save to; nothing is written until then.
+  resetSheets();
+  openSheetsAtStart(shellState(), at("new.curvix").c_str());
+  EXPECT_EQ(shellState().sheetFile, at("new.curvix"));
+  EXPECT_FALSE(std::ifstream(at("new.curvix")).good());
+  choose(kSaveSheetsCommand);
+  EXPECT_TRUE(dialogs.isEmpty());
+  EXPECT_EQ(contents(at("new.curvix")), defaultsText());
+
+  // A bad file is reported; the sheets stay and no file is in use.
+  resetShell(main.get());
+  put(at("bad.curvix"), "# curvix sheets 1\n[fdata]\nnf = 2\nnf = 3\n");
+  openSheetsAtStart(shellState(), at("bad.curvix").c_str());
+  EXPECT_EQ(boxes,
+            QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
+                                               ":4: row \"nf\" given twice (first on line 3)")});
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  EXPECT_EQ(shellState().sheetFile, "");
+}
+
+TEST_F(SheetCommandsTest, EnterInTheEditBoxStoresTheLines) {
+  QLineEdit* edit = typeInFdata(5, "nf   = 2");
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "2");
+  EXPECT_EQ(edit->text(), "nf   = 2");
+}
+
+TEST_F(SheetCommandsTest, RejectedFormulaShowsAHint) {
+  QLineEdit* edit = typeInFdata(6, "y1   = (");
+  QListWidget* list = dataWindow(kFdataCommand)->controls().list();
+  EXPECT_EQ(list->item(6)->toolTip(), "Unexpected eof at column 9");
+  EXPECT_EQ(edit->toolTip(), "Unexpected eof at column 9");
+  EXPECT_EQ(list->item(0)->toolTip(), "");
+  edit->setText("y1   = (x)");
+  QApplication::processEvents();
+  EXPECT_EQ(list->item(6)->toolTip(), "");
+  EXPECT_EQ(edit->toolTip(), "");
+}
+
+}  // namespace

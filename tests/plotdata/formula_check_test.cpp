@@ -1,0 +1,116 @@
+#include "plotdata/formula_check.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "calc/parser_state.h"
+#include "plotdata/param_sheet.h"
+
+namespace {
+
+struct LineCase {
+  const char* line;
+  const char* note;
+};
+
+// Overflows where it would in a plotted text, whose statement list takes the same entries.
+const std::string kDeep = "y1   = " + std::string(40, '(') + "x" + std::string(40, ')');
+
+const LineCase kLines[] = {
+    {"y1   = sin(a*x)", ""},
+    {"a    = 1", ""},
+    {"a    = ", "Unexpected eof at column 8"},
+    {"y1   = (", "Unexpected eof at column 9"},
+    {"y1   = x +* 2", "Unexpected '*' at column 11"},
+    {"y1 = 1 2", "Unexpected digit at column 8"},
+    {"y1   = 1.e", "Unexpected eof at column 11"},
+    {"y1   = .", "Missing digit at column 9"},
+    {"y1   = foo(x)", "Unknown Function at column 14"},
+    {"y1   = atan2(x)", "Wrong Number of Arguments at column 16"},
+    // Tabs count to the next stop of 8, as the calculator counts them.
+    {"y1\t= )", "Unexpected ')' at column 11"},
+    // Values are no objection: x and the parameters are not 0 during a check.
+    {"y1   = 1/x + 1/a + 1/e", ""},
+    // A division by zero under the first values is tried under the second; a syntax error
+    // after it still shows.
+    {"y1   = 1/(x - 0.6180339887) + )", "Unexpected ')' at column 31"},
+    {"y1   = 1/q", ""},
+    {"y1   = 1/q +", ""},
+    {kDeep.c_str(), "Parser stack overflow at column 39"},
+};
+
+TEST(FormulaCheck, NotesTheCalculatorsObjection) {
+  for (const LineCase& c : kLines) {
+    SCOPED_TRACE(c.line);
+    char note[kNoteSize] = "stale";
+    checkSheetLine(c.line, note);
+    EXPECT_STREQ(note, c.note);
+  }
+}
+
+// Every byte of the calculator and the parser comes back: the variables, their name store, the
+// spare variable, the recent-lookup guesses, the error state and the message it points to.
+TEST(FormulaCheck, LeavesTheCalculatorAsItWas) {
+  const char* before[] = {
+      "x = 3, a = 2, y1 = a*x",
+      "q = 1, r = 2, y1 = (",  // the message lies in the parser's buffer
+      "x = 1, y2 = 1/0",
+  };
+  for (const char* text : before) {
+    SCOPED_TRACE(text);
+    clearVariables();
+    evaluateText(text);
+    static Calculator calculator;
+    static ParserState parser;
+    std::memcpy(&calculator, &theCalculator, sizeof calculator);
+    std::memcpy(&parser, &theParser, sizeof parser);
+    const std::string message = errorState().message ? errorState().message : "";
+    for (const LineCase& c : kLines) {
+      char note[kNoteSize];
+      checkSheetLine(c.line, note);
+    }
+    EXPECT_EQ(std::memcmp(&calculator, &theCalculator, sizeof calculator), 0);
+    EXPECT_EQ(std::memcmp(&parser, &theParser, sizeof parser), 0);
+    EXPECT_EQ(errorState().message ? errorState().message : "", message);
+  }
+  clearVariables();
+}
+
+// The parser's overflow line is for the plots' own evaluations, not for a keystroke's check.
+TEST(FormulaCheck, OverflowLineIsHeldBack) {
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  std::FILE* capture = std::tmpfile();
+  ASSERT_NE(capture, nullptr);
+  dup2(fileno(capture), STDERR_FILENO);
+  char note[kNoteSize];
+  checkSheetLine(kDeep.c_str(), note);
+  std::fputs("after", stderr);
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(capture);
+  char seen[128] = {};
+  std::fread(seen, 1, sizeof seen - 1, capture);
+  std::fclose(capture);
+  EXPECT_STREQ(seen, "after");
+  EXPECT_STREQ(note, "Parser stack overflow at column 39");
+}
+
+TEST(FormulaCheck, CheckedRowsFollowNf) {
+  for (int row = kFdataA; row < kFdataNf; ++row) EXPECT_TRUE(isCheckedRow(row, 0)) << row;
+  EXPECT_FALSE(isCheckedRow(kFdataNf, 5));
+  EXPECT_FALSE(isCheckedRow(kFdataY1, 0));
+  EXPECT_TRUE(isCheckedRow(kFdataY1, 1));
+  EXPECT_TRUE(isCheckedRow(kFdataY1 + 2, 3));
+  EXPECT_FALSE(isCheckedRow(kFdataY1 + 3, 3));
+  EXPECT_TRUE(isCheckedRow(kFdataY1 + 4, 5));
+  EXPECT_TRUE(isCheckedRow(kFdataY1 + 4, 9));
+  EXPECT_FALSE(isCheckedRow(0, 5));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+#include "plotdata/sheet_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/scratch_folder.h"
+
+namespace {
+
+class SheetFile : public ::testing::Test {
+ protected:
+  void SetUp() override { resetSheets(); }
+  void TearDown() override { resetSheets(); }
+
+  // Parses into the process-wide sheets under the name "sheets.curvix".
+  bool parse(const std::string& text) {
+    error.clear();
+    return parseSheetFile(text, "sheets.curvix", fdataSheet(), gdataSheet(), error);
+  }
+
+  // Every byte of both records, so that even what lies past a text's end is compared.
+  static bool bytewiseEqual(const ParamSheet& a, const ParamSheet& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+
+  std::string error;
+};
+
+constexpr const char kHead[] = "# curvix sheets 1\n";
+// The longest line the xlab row holds: 119 characters.
+const std::string kLongXlab = "xlab      = " + std::string(107, 'x');
+
+TEST_F(SheetFile, DefaultSheetsAreWrittenAsTheDataWindowShowsThem) {
+  const std::string text = formatSheetFile(fdataSheet(), gdataSheet());
+  EXPECT_EQ(text,
+            "# curvix sheets 1\n"
+            "[fdata]\n"
+            "a    = 1\nb    = 1\nc    = 1\nd    = 1\ne    = 1\nnf   = 1\n"
+            "y1   = sin(a*x)\ny2   = sin(2*x)\ny3   = sin(3*x)\ny4   = sin(4*x)\n"
+            "y5   = sin(5*x)\n"
+            "\n"
+            "[gdata]\n"
+            "x0        = 0\nx1        = 10\ny0        = -2\ny1        = 2\nn         = 500\n"
+            "t1        = 10\ntt1       = 5\nt2        = 4\ntt2       = 5\ntsize     = 8\n"
+            "xlab      = x\nylab      = Y  \ntitle     = \n");
+}
+
+// Saved sheets read back into sheets that start out different must come out byte for byte the
+// same, the trailing blanks of ylab and title and lines the user reshaped included.
+TEST_F(SheetFile, WrittenSheetsReadBackByteForByte) {
+  struct Edit {
+    bool fdata;
+    int row;
+    const char* line;
+  };
+  const Edit edits[][4] = {
+      {},  // the defaults
+      {{true, kFdataNf, "nf   = 3"},
+       {true, kFdataY1, "y1   = x > 0 ? sqrt(x) : -x  /* half */"},
+       {false, kGdataTitle, "title     = Two  roots  "},
+       {false, kGdataYlab, "ylab      = "}},
+      // Lines whose name part no longer is the row's own: fewer blanks, another name, nothing.
+      {{true, kFdataA, "a   = 2"},
+       {true, kFdataA + 1, "q    = 5"},
+       {true, kFdataNf, ""},
+       {false, kGdataX0, "x0 = -5"}},
+      {{true, kFdataA, "a    = b = 3"},
+       {true, kFdataY1 + 1, "y2   :=  x"},
+       {false, kGdataXlab, kLongXlab.c_str()},
+       {false, kGdataN, "n         =    20"}},
+  };
+  for (const auto& set : edits) {
+    resetSheets();
+    for (const Edit& edit : set) {
+      if (edit.line == nullptr) continue;
+      ParamSheet& sheet = edit.fdata ? fdataSheet() : gdataSheet();
+      setRowLine(sheet.rows[edit.row], edit.line);
+    }
+    const ParamSheet fdata = fdataSheet();
+    const ParamSheet gdata = gdataSheet();
+    const std::string text = formatSheetFile(fdata, gdata);
+    SCOPED_TRACE(text);
+
+    // Start from other sheets, with leftovers past the ends of their texts.
+    resetSheets();
+    for (int i = 1; i < kFdataRows; ++i)
+      setRowLine(fdataSheet().rows[i], std::string(110, 'z').c_str());
+    for (int i = 1; i < kGdataRows; ++i) setRowLine(gdataSheet().rows[i], "w");
+    ASSERT_TRUE(parse(text)) << error;
+    EXPECT_TRUE(sameSheet(fdataSheet(), fdata));
+    EXPECT_TRUE(sameSheet(gdataSheet(), gdata));
+    EXPECT_EQ(formatSheetFile(fdataSheet(), gdataSheet()), text);
+  }
+}
+
+TEST_F(SheetFile, SameFileReadIntoFreshSheetsGivesEveryByte) {
+  setRowLine(fdataSheet().rows[kFdataNf], "nf   = 2");
+  setRowLine(gdataSheet().rows[kGdataTitle], "title     = A  ");
+  const ParamSheet fdata = fdataSheet();
+  const ParamSheet gdata = gdataSheet();
+  const std::string text = formatSheetFile(fdata, gdata);
+  resetSheets();
+  ASSERT_TRUE(parse(text)) << error;
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+  EXPECT_TRUE(bytewiseEqual(gdataSheet(), gdata));
+}
+
+// A row is found by its name; its line becomes the row's padded name, " = " and the value, so
+// the value read by position is the one written.
+TEST_F(SheetFile, HandWrittenRowsAreFoundByName) {
+  ASSERT_TRUE(parse(std::string(kHead) + "\n"
+                                         "  # a comment, and blank lines, are ignored\n"
+                                         "   \t\n"
+                                         "[gdata]\n"
+                                         "title = Damped\n"
+                                         "x1=20\n"
+                                         "[fdata]\n"
+                                         "nf = 2\n"
+                                         "  y2 =   cos(x)  \n"
+                                         "a\t= 2.5\n"
+                                         "e =\n"))
+      << error;
+  const SheetRow& nf = fdataSheet().rows[kFdataNf];
+  EXPECT_STREQ(nf.line, "nf   = 2");
+  EXPECT_EQ(readInteger(nf.value), 2);
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1 + 1].line, "y2   =   cos(x)  ");
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 2.5");
+  EXPECT_STREQ(fdataSheet().rows[kFdataA + 4].line, "e    = ");
+  EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "Damped");
+  EXPECT_STREQ(gdataSheet().rows[kGdataX1].line, "x1        = 20");
+  // Rows not named keep their defaults.
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
+  EXPECT_STREQ(gdataSheet().rows[kGdataX0].line, "x0        = 0");
+}
+
+TEST_F(SheetFile, ExactFormKeepsTheLineAsItStands) {
+  ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\nnf := nf = 3\nb := \n")) << error;
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].line, "nf = 3");
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "");
+  EXPECT_STREQ(fdataSheet().rows[kFdataA + 1].line, "");
+}
+
+TEST_F(SheetFile, CrLfLineEndsAreRead) {
+  ASSERT_TRUE(parse("# curvix sheets 1\r\n[fdata]\r\nnf   = 4\r\n[gdata]\r\nylab      = Y  \r\n"))
+      << error;
+  EXPECT_STREQ(fdataSheet().rows[kFdataNf].line, "nf   = 4");
+  EXPECT_STREQ(gdataSheet().rows[kGdataYlab].line, "ylab      = Y  ");
+}
+
+// The longest line a row holds is 119 characters: for y1, "y1   = " and 112 more.
+TEST_F(SheetFile, LineLengthLimit) {
+  const std::string fits = "y1 = " + std::string(112, 'x');
+  ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\n" + fits + "\n")) << error;
+  EXPECT_EQ(std::strlen(fdataSheet().rows[kFdataY1].line), 119u);
+
+  resetSheets();
+  EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\n" + fits + "x\n"));
+  EXPECT_EQ(error,
+            "sheets.curvix:3: the line of row \"y1\" is too long: a sheet line holds at most 119 "
+            "characters");
+  EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\ny1 := " + std::string(120, 'x') + "\n"));
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
+}
+
+struct BadFile {
+  const char* text;
+  const char* message;
+};
+
+const BadFile kBadFiles[] = {
+    {"", "sheets.curvix:1: not a sheet file: the first line must be \"# curvix sheets 1\""},
+    {"# curvix sheets 2\n[fdata]\n",
+     "sheets.curvix:1: not a sheet file: the first line must be \"# curvix sheets 1\""},
+    {"\n# curvix sheets 1\n",
+     "sheets.curvix:1: not a sheet file: the first line must be \"# curvix sheets 1\""},
+    {"# curvix sheets 1\n[fdata]\na = 2\n\n[fdata]\n",
+     "sheets.curvix:5: section \"[fdata]\" given twice (first on line 2)"},
+    {"# curvix sheets 1\n[hdata]\n",
+     "sheets.curvix:2: unknown section \"[hdata]\" (sections: [fdata], [gdata])"},
+    {"# curvix sheets 1\na = 2\n",
+     "sheets.curvix:2: row \"a\" comes before any section ([fdata] or [gdata])"},
+    {"# curvix sheets 1\n[fdata]\na = 2\nb = 2\n\n# z\nz1 = 3\n",
+     "sheets.curvix:7: unknown row \"z1\""},
+    {"# curvix sheets 1\n[gdata]\na = 2\n", "sheets.curvix:3: unknown row \"a\""},
+    {"# curvix sheets 1\n[fdata]\nfdata = 12\n", "sheets.curvix:3: unknown row \"fdata\""},
+    {"# curvix sheets 1\n[gdata]\ngdata = 12\n", "sheets.curvix:3: unknown row \"gdata\""},
+    {"# curvix sheets 1\n[fdata]\na = 2\nb = 1\na    = 3\n",
+     "sheets.curvix:5: row \"a\" given twice (first on line 3)"},
+    {"# curvix sheets 1\n[gdata]\ny1 = 3\n[fdata]\ny1 = x\ny1 := x\n",
+     "sheets.curvix:6: row \"y1\" given twice (first on line 5)"},
+    {"# curvix sheets 1\n[fdata]\nsin(x)\n",
+     "sheets.curvix:3: expected a row as NAME = VALUE, not \"sin(x)\""},
+    {"# curvix sheets 1\n[fdata]\n = 3\n",
+     "sheets.curvix:3: expected a row as NAME = VALUE, not \" = 3\""},
+};
+
+// Each fault names the file and the line, and leaves every row as it was, also the rows that
+// came before the fault.
+TEST_F(SheetFile, BadFilesChangeNothing) {
+  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  const ParamSheet fdata = fdataSheet();
+  const ParamSheet gdata = gdataSheet();
+  for (const BadFile& bad : kBadFiles) {
+    SCOPED_TRACE(bad.text);
+    EXPECT_FALSE(parse(bad.text));
+    EXPECT_EQ(error, bad.message);
+    EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+    EXPECT_TRUE(bytewiseEqual(gdataSheet(), gdata));
+  }
+}
+
+TEST_F(SheetFile, NulByteIsAFault) {
+  const ParamSheet fdata = fdataSheet();
+  EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\nnf = 2\n" + std::string("# a\0b\n", 6)));
+  EXPECT_EQ(error, "sheets.curvix:4: the line holds a NUL byte");
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+}
+
+class SheetFileOnDisk : public SheetFile {
+ protected:
+  std::string write(const char* name, const std::string& text) {
+    putFile(scratch.at(name), text);
+    return scratch.at(name);
+  }
+  ScratchFolder scratch;
+  const std::string& folder = scratch.path();
+};
+
+// Rows the file does not name take their defaults, whatever the sheets held before.
+TEST_F(SheetFileOnDisk, ReadsAFileOverTheDefaultsAndNamesItInMessages) {
+  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  const std::string good = write("good.curvix", std::string(kHead) + "[fdata]\nnf = 5\n");
+  ASSERT_TRUE(readSheetFile(good.c_str(), fdataSheet(), gdataSheet(), error)) << error;
+  EXPECT_EQ(readInteger(fdataSheet().rows[kFdataNf].value), 5);
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
+
+  const ParamSheet fdata = fdataSheet();
+  const std::string bad = write("bad.curvix", std::string(kHead) + "[fdata]\nnf = 1\nz1 = 3\n");
+  EXPECT_FALSE(readSheetFile(bad.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_EQ(error, bad + ":4: unknown row \"z1\"");
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+}
+
+TEST_F(SheetFileOnDisk, UnreadableFilesAreFaults) {
+  const std::string missing = folder + "/missing.curvix";
+  EXPECT_FALSE(readSheetFile(missing.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_EQ(error, missing + ": cannot read: No such file or directory");
+  EXPECT_FALSE(readSheetFile(folder.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_EQ(error, folder + ": cannot read: Is a directory");
+  // An endless source is cut off instead of read to its end.
+  EXPECT_FALSE(readSheetFile("/dev/zero", fdataSheet(), gdataSheet(), error));
+  EXPECT_EQ(error, "/dev/zero: too large for a sheet file (more than 1048576 bytes)");
+}
+
+}  // namespace
