@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -32,6 +33,10 @@ constexpr int kMaxStretch = 4000;
 
 // The largest glyphs Qt's raster engine draws from its glyph cache.
 constexpr int kCachedGlyphPixels = 64;
+
+// Cells are kept for texts of up to this many pixels (128 KiB each), so that the cache holds a
+// few megabytes at most; a plot's labels and lines are a few thousand pixels each.
+constexpr std::int64_t kMaxCellPixels = 1 << 15;
 
 // The fixed font's cell height at 96 dpi, the size of the stock fixed font it stands in for.
 constexpr int kFixedFontPixels = 13;
@@ -354,7 +359,10 @@ void QtPainterTarget::makeCell(CachedText& entry, const char* text, int length) 
     // black there.
     entry.checked = true;
     entry.drawAfresh = true;
-    if (entry.width <= 0 || height <= 0 || !glyphsFromCache()) return;
+    if (entry.width <= 0 || height <= 0 || std::int64_t(entry.width) * height > kMaxCellPixels ||
+        !glyphsFromCache()) {
+      return;
+    }
     const int margin = std::max(height, currentMetrics().maxWidth());
     QImage ink(entry.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
     ink.fill(Qt::black);

@@ -192,4 +192,28 @@ TEST_F(FastDrawing, FontsClipsAndTextPlaces) {
   }
 }
 
+// More texts than the cache holds, drawn round and round, so that entries are replaced while
+// others are still copied from their cells; and a line too long to keep as a cell.
+TEST_F(FastDrawing, MoreTextsThanTheCacheHolds) {
+  QtImageTarget fast(400, 300, 96), plain(400, 300, 96);
+  plain.setPlainDrawing(true);
+  std::string longLine(400, 'x');
+  for (QtImageTarget* target : {&fast, &plain}) target->selectFont(times(-40, 0));
+  for (int round = 0; round < 4; ++round) {
+    for (int i = 0; i < 2 * TextCache::kEntries; i += 1 + round % 2) {
+      char text[32];
+      const int length =
+          std::snprintf(text, sizeof text, "label %d", i % (TextCache::kEntries + 9));
+      for (QtImageTarget* target : {&fast, &plain}) {
+        target->setTextColour(Rgb{0, 0, std::uint8_t(i)});
+        target->setBkColour(Rgb{255, 255, 255});
+        target->textOut((i * 37) % 380 - 20, (i * 23) % 300 - 10, text, length);
+        target->textOut(-3000 + i * 50, 150, longLine.data(), int(longLine.size()));
+      }
+    }
+    SCOPED_TRACE(round);
+    ASSERT_EQ(firstDifference(fast.image(), plain.image()), "");
+  }
+}
+
 }  // namespace
