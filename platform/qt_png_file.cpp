@@ -10,8 +10,17 @@ bool savePng(const QImage& image, const std::string& path, std::string& error) {
     error = "the image is empty";
     return false;
   }
-  const QImage rgb =
-      image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+  // Not a copy of `image`: copying an image that a painter is active on copies its pixels.
+  const bool asIs = image.format() == QImage::Format_RGB32;
+  QImage converted;
+  if (!asIs) {
+    converted = image.convertToFormat(QImage::Format_RGB32);
+    if (converted.isNull()) {
+      error = "the image could not be converted";
+      return false;
+    }
+  }
+  const QImage& rgb = asIs ? image : converted;
   std::string bytes;
   const PngImage pixels{reinterpret_cast<const std::uint32_t*>(rgb.constBits()),
                         rgb.width(),
