@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/png_encoder.h"
 #include "platform/qt_image_target.h"
@@ -144,6 +145,32 @@ TEST_F(PngFile, NoiseFallsBackToRgb) {
   int depth = 0, type = 0;
   expectSamePixels(image, encode(image), depth, type);
   EXPECT_EQ(type, 2);
+}
+
+// Generated images: random sizes, a random number of colours, drawn as runs, copies of the row
+// above and scattered pixels, so that every depth and both kinds of match meet at odd places.
+TEST_F(PngFile, GeneratedImagesDecodeExactly) {
+  std::mt19937 random(2024);
+  for (int n = 0; n < 300; ++n) {
+    const int width = 1 + int(random() % 300), height = 1 + int(random() % 40);
+    const int colours = 1 << (random() % 10);  // 1 to 512
+    std::vector<QRgb> palette(colours);
+    for (QRgb& c : palette) c = 0xff000000u | (random() & 0xffffff);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+      const bool copy = y > 0 && random() % 3 == 0;
+      QRgb colour = palette[random() % colours];
+      for (int x = 0; x < width; ++x) {
+        if (random() % 8 == 0) colour = palette[random() % colours];
+        image.setPixel(x, y, copy && random() % 16 ? image.pixel(x, y - 1) : colour);
+      }
+    }
+    SCOPED_TRACE(std::to_string(n) + ": " + std::to_string(width) + "x" + std::to_string(height) +
+                 ", " + std::to_string(colours) + " colours");
+    int depth = 0, type = 0;
+    expectSamePixels(image, encode(image), depth, type);
+    if (HasFatalFailure()) return;
+  }
 }
 
 std::string tempPath(const char* name) {
