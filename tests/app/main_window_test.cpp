@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
     int id;  // 0: a separator
   };
   const std::vector<Item> data = {{"&Fdata", 30}, {"", 0}, {"&Gdata", 40}};
-  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}};
+  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}, {"", 0}, {"&Export...", 70}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {
     SCOPED_TRACE(entry->text().toStdString());
