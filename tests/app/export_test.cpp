@@ -39,13 +39,7 @@ class ExportTest : public GuiTest {
     GuiTest::TearDown();
   }
 
-  PopupWindow* openPlot() {
-    choose(kScreenCommand);
-    PopupWindow* plot = plotWindow();
-    plot->resize(kPlotWidth, kPlotHeight);
-    QApplication::processEvents();
-    return plot;
-  }
+  PopupWindow* openPlot() { return openPlotOf(kPlotWidth, kPlotHeight); }
   // Plot > Export with the name typed and the filter chosen in the dialog.
   void exportAs(const QString& typed, ExportFormat filter) {
     setExportDialogHook([=](QString& path, ExportFormat& chosen) {

@@ -63,13 +63,7 @@ class LongPlotTest : public GuiTest {
     setExportDialogHook({});
     GuiTest::TearDown();
   }
-  PopupWindow* openPlot() {
-    choose(kScreenCommand);
-    PopupWindow* plot = plotWindow();
-    plot->resize(kPlotWidth, kPlotHeight);
-    QApplication::processEvents();
-    return plot;
-  }
+  PopupWindow* openPlot() { return openPlotOf(kPlotWidth, kPlotHeight); }
   // Clicks into the plot window with `action` done at the second report.
   void plotWhile(PopupWindow* plot, std::function<void()> action) {
     scripted->action = std::move(action);

@@ -30,15 +30,7 @@ constexpr int kPlotWidth = 400, kPlotHeight = 300;
 
 class MainWindowTest : public GuiTest {
  protected:
-  PopupWindow* openPlot() {
-    choose(kScreenCommand);
-    PopupWindow* plot = plotWindow();
-    if (plot) {
-      plot->resize(kPlotWidth, kPlotHeight);
-      QApplication::processEvents();
-    }
-    return plot;
-  }
+  PopupWindow* openPlot() { return openPlotOf(kPlotWidth, kPlotHeight); }
   static QRect graphArea(const QImage& image) { return percentArea(image, 10, 75, 20, 81); }
   static QRect readoutArea(const QImage& image) { return percentArea(image, 77, 98, 68, 90); }
   static QPoint middle(QWidget* window) { return window->rect().center(); }

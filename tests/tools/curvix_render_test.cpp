@@ -305,6 +305,23 @@ TEST_F(RenderTool, ReplacesAnExistingOutput) {
   EXPECT_EQ(bytes.find("zzzz"), std::string::npos);
 }
 
+// Starts curvix-render with standard error going to `errPath` (a file or a terminal) and returns
+// at once; 0 when it could not be started.
+pid_t startRender(const std::vector<std::string>& args, const std::string& errPath) {
+  std::vector<std::string> all = {kRender};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_RDWR | O_CREAT, 0600);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
 // The picture's format by the output name's extension in any case, or by --format whatever the
 // name; a name that tells none is an error.
 TEST_F(RenderTool, FormatByExtensionOrOption) {
@@ -380,17 +397,9 @@ TEST_F(RenderTool, DashWritesThePictureToStandardOutput) {
 // file, not even a temporary one beside the output.
 TEST_F(RenderTool, InterruptStopsWithoutLeavingAFile) {
   const std::string out = path("long.png");
-  std::vector<std::string> args = {kRender, "--gdata", "n=100000000", out};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   const std::string errPath = path("err.txt");
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = startRender({"--gdata", "n=100000000", out}, errPath);
+  ASSERT_GT(pid, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const auto sent = std::chrono::steady_clock::now();
   kill(pid, SIGINT);
@@ -423,18 +432,8 @@ TEST_F(RenderTool, ProgressOnATerminalOnly) {
   ASSERT_GE(master, 0);
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
-  const std::string terminal = ptsname(master);
-  std::vector<std::string> args = {kRender};
-  args.insert(args.end(), longPlot.begin(), longPlot.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR, 0);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = startRender(longPlot, ptsname(master));
+  ASSERT_GT(pid, 0);
   std::string shown;
   int status = 0;
   bool ended = false;
