@@ -44,9 +44,8 @@ constexpr const char kUsage[] =
     "longer than half a second shows its progress on standard error when that is a terminal;\n"
     "Ctrl+C stops it. The output is written only when everything succeeded, whole or not at all,\n"
     "and the trace is printed only then.\n"
-    "Exit status: 0 on success, 2 for bad usage, a bad value or an output that cannot be "
-    "written,\n"
-    "130 when interrupted.\n";
+    "Exit status: 0 on success, 2 for bad usage, a bad value or an output that cannot be\n"
+    "written, 130 when interrupted.\n";
 
 // The exit status of an interrupted run, as a shell reports a command ended by SIGINT.
 constexpr int kInterruptedStatus = 130;
