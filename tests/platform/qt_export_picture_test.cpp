@@ -34,7 +34,9 @@ TEST(ExportFormatNames, NamesExtensionsAndTypedPaths) {
     SCOPED_TRACE(c.text);
     ExportFormat format = ExportFormat::Png;
     EXPECT_EQ(exportFormatFromName(c.text, format), c.known);
-    if (c.known) EXPECT_EQ(format, c.format);
+    if (c.known) {
+      EXPECT_EQ(format, c.format);
+    }
   }
 
   struct PathCase {
