@@ -119,10 +119,9 @@ void MainWindow::exportPlot() {
   const int width = plotWindowOpen ? shown->width() : kExportWidth;
   const int height = plotWindowOpen ? shown->height() : kExportHeight;
 
-  QString typed;
-  ExportFormat filter = ExportFormat::Png, format = ExportFormat::Png;
-  if (!askExportFile(this, typed, filter)) return;
-  const QString path = QString::fromStdString(exportPathFor(typed.toStdString(), filter, format));
+  QString path;
+  ExportFormat format = ExportFormat::Png;
+  if (!askExportFile(this, path, format)) return;
 
   QtExportPicture picture(format, width, height, shown->logicalDpiX());
   QString error = QStringLiteral("there is not enough memory for the picture");

@@ -2,11 +2,15 @@
 // the PDF (its pages, and its page rendered by pdftoppm) hold the frame, the axis and the curve
 // in their places; the shell is left as it was, names get their extension, and a file that
 // cannot be written gives a box naming it and leaves nothing.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <string>
 #include <vector>
@@ -247,6 +251,66 @@ TEST_F(ExportTest, AnUnwritableFileGivesABoxNamingItAndWritesNothing) {
   choose(kExportCommand);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The real dialog, answered through its own widgets: a name typed without an extension gets the
+// extension of the filter chosen in the list of types.
+TEST_F(ExportTest, TheDialogOffersTheThreeFormatsAndAddsTheChosenExtension) {
+  // An earlier test's main window ended the message loop, which makes every dialog's own loop
+  // return at once until a loop has run and ended again.
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+
+  QStringList offered;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->nameFilters();
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(name, nullptr);
+    types->setCurrentIndex(2);
+    emit types->activated(2);
+    dialog->setDirectory(dir.path());
+    name->setText("chosen");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  choose(kExportCommand);
+  EXPECT_EQ(offered,
+            (QStringList{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"}));
+  EXPECT_TRUE(contents("chosen.pdf").startsWith("%PDF-"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chosen.pdf"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  const QString path = dir.filePath("plot.png");
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier");
+  earlier.close();
+
+  answers = {QMessageBox::No};
+  exportAs(dir.filePath("plot"), ExportFormat::Png);
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], "Export|\"" + path + "\" already exists. Replace it?");
+  EXPECT_EQ(contents("plot.png"), "earlier");
+
+  answers = {QMessageBox::Yes};
+  exportAs(path, ExportFormat::Svg);
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(contents("plot.png").startsWith("\x89PNG"));
 }
 
 }  // namespace
