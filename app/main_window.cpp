@@ -113,15 +113,16 @@ void MainWindow::postQuit(int code) {
 // The picture is drawn at the last plot window's client size and resolution, as a click there
 // would draw it, and written only when the plot was completed.
 void MainWindow::exportPlot() {
+  QString path;
+  ExportFormat format = ExportFormat::Png;
+  if (!askExportFile(this, path, format)) return;
+
+  // Read after the dialog, during which the plot window stays usable.
   QtCanvas* shown = popup(shellState().plotWindow);
   if (shown == nullptr) shown = canvas_;
   const bool plotWindowOpen = shown != canvas_;
   const int width = plotWindowOpen ? shown->width() : kExportWidth;
   const int height = plotWindowOpen ? shown->height() : kExportHeight;
-
-  QString path;
-  ExportFormat format = ExportFormat::Png;
-  if (!askExportFile(this, path, format)) return;
 
   QtExportPicture picture(format, width, height, shown->logicalDpiX());
   QString error = QStringLiteral("there is not enough memory for the picture");
