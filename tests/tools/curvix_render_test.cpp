@@ -400,7 +400,7 @@ TEST_F(RenderTool, InterruptStopsWithoutLeavingAFile) {
   const std::string errPath = path("err.txt");
   const pid_t pid = startRender({"--gdata", "n=100000000", out}, errPath);
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   const auto sent = std::chrono::steady_clock::now();
   kill(pid, SIGINT);
   int status = 0;
@@ -420,16 +420,16 @@ TEST_F(RenderTool, InterruptStopsWithoutLeavingAFile) {
   EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()), 0);
 }
 
-// Progress shows only on a terminal: through a pseudo-terminal a plot of 2 x 10^6 samples shows
+// Progress shows only on a terminal: through a pseudo-terminal a plot of 5 x 10^6 samples shows
 // its percentage, rewritten in place and erased at the end; into a file it shows nothing.
 TEST_F(RenderTool, ProgressOnATerminalOnly) {
-  const std::vector<std::string> longPlot = {"--gdata", "n=2000000", path("long.png")};
+  const std::vector<std::string> longPlot = {"--gdata", "n=5000000", path("long.png")};
   const ToolRun quiet = render(longPlot);
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.err, "");
 
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const pid_t pid = startRender(longPlot, ptsname(master));
