@@ -2,7 +2,6 @@
 // extension, whatever its case.
 #pragma once
 
-#include <cctype>
 #include <string>
 
 enum class ExportFormat { Png, Svg, Pdf };
@@ -24,14 +23,15 @@ inline const char* exportFormatName(ExportFormat format) {
   return "";
 }
 
-// "png", "svg" or "pdf" in any case; false for anything else.
+// "png", "svg" or "pdf" in any case (ASCII, whatever the locale); false for anything else.
 inline bool exportFormatFromName(const std::string& text, ExportFormat& format) {
   for (const ExportFormatName& f : kExportFormats) {
     const std::string name = f.name;
     if (text.size() != name.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < text.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(text[i])) == name[i];
+      const char c = text[i];
+      same = (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) == name[i];
     }
     if (same) {
       format = f.format;
