@@ -7,17 +7,22 @@
 
 #include "app/sheet_commands.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_export_dialog.h"
+#include "platform/qt_export_picture.h"
 #include "platform/qt_file_dialogs.h"
+#include "platform/target_window.h"
 
 namespace {
 
 // Where every popup opens, over any earlier one.
 constexpr int kPopupX = 30, kPopupY = 50;
 constexpr int kPopupWidth = 200, kPopupHeight = 200;
+// The picture of an export when no plot window is open.
+constexpr int kExportWidth = 640, kExportHeight = 480;
 
 }  // namespace
 
-MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_) {
+MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_), progress_(this) {
   setWindowTitle(QStringLiteral("curvix"));
   setCentralWidget(canvas_);
 
@@ -35,15 +40,19 @@ MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_) {
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", kScreenCommand);
   addCommand(plot, "&Print", kPrintCommand);
+  plot->addSeparator();
+  addCommand(plot, "&Export...", kExportCommand);
   addCommand(bar, "&Help", kHelpCommand);
 
   resize(640, 480);
   resetShell(this);
+  setPlotProgress(&progress_);
 }
 
 MainWindow::~MainWindow() {
   destroyWindow();
   resetShell(nullptr);
+  if (plotProgress() == &progress_) setPlotProgress(nullptr);
 }
 
 void MainWindow::addCommand(QWidget* menu, const char* text, int id) {
@@ -138,9 +147,44 @@ void MainWindow::showMessage(const char* text) {
   showNote(this, text, "curvix");
 }
 
-// Exit and the close box both end here; unsaved changes to a sheet file in use are asked about
-// first, and Cancel keeps the program running.
+// The picture is drawn at the last plot window's client size and resolution, as a click there
+// would draw it, and written only when the plot was completed.
+void MainWindow::exportPlot() {
+  QString path;
+  ExportFormat format = ExportFormat::Png;
+  if (!askExportFile(this, path, format)) return;
+
+  // Read after the dialog, during which the plot window stays usable.
+  QtCanvas* shown = popup(shellState().plotWindow);
+  if (shown == nullptr) shown = canvas_;
+  const bool plotWindowOpen = shown != canvas_;
+  const int width = plotWindowOpen ? shown->width() : kExportWidth;
+  const int height = plotWindowOpen ? shown->height() : kExportHeight;
+
+  QtExportPicture picture(format, width, height, shown->logicalDpiX());
+  QString error = QStringLiteral("there is not enough memory for the picture");
+  if (picture.usable()) {
+    TargetWindow window(&picture.target(), width, height);
+    if (!drawDetachedPlot(window)) return;
+    QByteArray bytes;
+    if (picture.finish(bytes, error) && writeFileAtomically(path, bytes, error)) return;
+  }
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Export"),
+                  QStringLiteral("The plot could not be exported to \"%1\": %2").arg(path, error),
+                  QMessageBox::Ok, this);
+  runMessageBox(box);
+}
+
+// Exit and the close box both end here. Closing while a plot runs stops it, and the window closes
+// when the driver has returned; unsaved changes to a sheet file in use are asked about first, and
+// Cancel keeps the program running.
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (deferWhilePlotting([window = QPointer<MainWindow>(this)] {
+        if (window) window->close();
+      })) {
+    event->ignore();
+    return;
+  }
   if (!destroyed_ && !maySheetsClose(shellState())) {
     event->ignore();
     return;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/popup_window.h"
+#include "app/progress_dialog.h"
 #include "app/shell.h"
 #include "platform/qt_window.h"
 
@@ -30,12 +31,14 @@ class MainWindow : public QMainWindow, public ShellHost {
   SaveAnswer askSaveChanges(const char* fileName) override;
   bool chooseSheetFile(bool forSaving, std::string& path) override;
   void showMessage(const char* text) override;
+  void exportPlot() override;
 
   // The menu entry of a command id; null for an unknown id.
   QAction* commandAction(int id) const;
   // The popup of a handle while it is open.
   PopupWindow* popup(WindowHandle window) const;
   QtCanvas* canvas() const { return canvas_; }
+  PlotProgressDialog& progress() { return progress_; }
   // The code the message loop was ended with, -1 before that.
   int quitCode() const { return quitCode_; }
 
@@ -50,6 +53,7 @@ class MainWindow : public QMainWindow, public ShellHost {
 
   QtCanvas* canvas_;
   QtWindow drawing_;
+  PlotProgressDialog progress_;
   std::map<int, QAction*> commands_;
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;

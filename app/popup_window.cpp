@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 PopupWindow::PopupWindow(QWidget* owner, WindowHandle handle, const char* title,
                          std::function<ControlHandle()> nextControlHandle)
@@ -52,6 +53,14 @@ void PopupWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void PopupWindow::closeEvent(QCloseEvent* event) {
+  // Closing while a plot runs stops it; the window closes when the driver has returned, so the
+  // surface never loses its window while it draws.
+  if (deferWhilePlotting([window = QPointer<PopupWindow>(this)] {
+        if (window) window->close();
+      })) {
+    event->ignore();
+    return;
+  }
   event->accept();
   destroyWindow();
 }

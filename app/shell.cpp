@@ -4,6 +4,7 @@
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
+#include "render/plot_progress.h"
 #include "render/plot_surface.h"
 
 ShellState::ShellState() = default;
@@ -22,6 +23,10 @@ void resetShell(ShellHost* host) {
   shell.fdataWindow = shell.gdataWindow = shell.plotWindow = 0;
   shell.printing = false;
   shell.sheetFile.clear();
+  shell.plotting = false;
+  shell.drawnWindow = 0;
+  shell.sizedWhilePlotting = false;
+  shell.afterPlot.clear();
   shell.host = host;
   plotState() = PlotState{};
 }
@@ -44,6 +49,24 @@ void dropSurface(ShellState& shell) {
   shell.currentSurface.reset();
 }
 
+// A full plot with the shell marked busy while the driver runs.
+void busyPlot(ShellState& shell, PlotSurface& surface, int toPrinter, WindowHandle drawn) {
+  shell.plotting = true;
+  shell.drawnWindow = drawn;
+  shell.sizedWhilePlotting = false;
+  plotGraphs(surface, 0, toPrinter);
+  shell.plotting = false;
+  shell.drawnWindow = 0;
+  if (shell.sizedWhilePlotting) plotState().plotted = 0;
+}
+
+// What was asked for during the plot, in the order asked.
+void runAfterPlot(ShellState& shell) {
+  std::vector<std::function<void()>> actions;
+  actions.swap(shell.afterPlot);
+  for (const auto& action : actions) action();
+}
+
 // Plot > Screen: a new empty plot window with a new surface; older plot windows go inert.
 void openPlotWindow(ShellState& shell) {
   shell.plotWindow = shell.host->createSubWindow("plot");
@@ -59,9 +82,10 @@ void printOnce(ShellState& shell) {
   if (window == nullptr) return;
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
-  plotGraphs(*shell.currentSurface, 0, 1);
+  busyPlot(shell, *shell.currentSurface, 1, shell.host->mainWindow());
   shell.printing = false;
   dropSurface(shell);
+  runAfterPlot(shell);
 }
 
 // The data-window clean-up on destruction: the lines go back into the sheet.
@@ -73,10 +97,39 @@ void destroyDataWindow(WindowHandle window, WindowHandle dataWindow,
 }
 
 bool isLivePlotWindow(const ShellState& shell, WindowHandle window) {
-  return window == shell.plotWindow && shell.currentSurface && !shell.printing;
+  return window == shell.plotWindow && shell.currentSurface && !shell.printing && !shell.plotting;
+}
+
+// The commands that end or reuse the surface, or draw themselves, wait for a plot under way.
+bool waitsForPlot(int command) {
+  return command == kExitCommand || command == kScreenCommand || command == kPrintCommand ||
+         command == kExportCommand;
 }
 
 }  // namespace
+
+bool deferWhilePlotting(std::function<void()> action) {
+  ShellState& shell = shellState();
+  if (!shell.plotting) return false;
+  requestPlotStop();
+  shell.afterPlot.push_back(std::move(action));
+  return true;
+}
+
+bool drawDetachedPlot(Window& window) {
+  ShellState& shell = shellState();
+  const int plotted = plotState().plotted;
+  bool completed = false;
+  {
+    PlotSurface surface(&window);
+    busyPlot(shell, surface, 0, 0);
+    completed = !plotStopRequested();
+    finishDrawing(surface);
+  }
+  plotState().plotted = shell.sizedWhilePlotting ? 0 : plotted;
+  runAfterPlot(shell);
+  return completed;
+}
 
 bool mainWndProc(const Message& message) {
   ShellState& shell = shellState();
@@ -85,6 +138,10 @@ bool mainWndProc(const Message& message) {
       shell.host->postQuit(0);
       return true;
     case MessageKind::Command:
+      if (waitsForPlot(message.command) &&
+          deferWhilePlotting([message] { mainWndProc(message); })) {
+        return true;
+      }
       switch (message.command) {
         case kExitCommand:
           shell.host->closeWindow(shell.host->mainWindow());
@@ -107,6 +164,9 @@ bool mainWndProc(const Message& message) {
           return true;
         case kPrintCommand:
           printOnce(shell);
+          return true;
+        case kExportCommand:
+          shell.host->exportPlot();
           return true;
         case kHelpCommand:
           shell.host->showHelp(helpText, helpCaption);
@@ -134,6 +194,11 @@ bool subWndProc(WindowHandle window, const Message& message) {
       return true;
     case MessageKind::Size:
       plot.plotted = 0;
+      if (shell.plotting) {
+        shell.sizedWhilePlotting = true;
+        // The window's picture was erased: the rest of the plot would be drawn on white.
+        if (window == shell.drawnWindow) requestPlotStop();
+      }
       return true;
     case MessageKind::Command:
       // Matched by the control, against the fdata window's controls first.
@@ -149,7 +214,10 @@ bool subWndProc(WindowHandle window, const Message& message) {
       if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
       return true;
     case MessageKind::LeftButtonDown:
-      if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 0, 0);
+      if (isLivePlotWindow(shell, window)) {
+        busyPlot(shell, *shell.currentSurface, 0, window);
+        runAfterPlot(shell);
+      }
       return true;
   }
   return false;

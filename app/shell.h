@@ -4,8 +4,10 @@
 // are reached through ShellHost.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/data_window.h"
 #include "platform/window.h"
@@ -22,6 +24,7 @@ enum MenuCommand {
   kSaveSheetsAsCommand = 43,
   kScreenCommand = 50,
   kPrintCommand = 60,
+  kExportCommand = 70,
   kHelpCommand = 90,
 };
 
@@ -77,6 +80,8 @@ class ShellHost {
   }
   // A box with the text and one OK button, modal to the main window.
   virtual void showMessage(const char* text) { (void)text; }
+  // Plot > Export: asks for a file and draws the plot into it through drawDetachedPlot.
+  virtual void exportPlot() {}
 };
 
 // One instance for the run. Window handles keep their values after the windows are gone.
@@ -97,11 +102,28 @@ struct ShellState {
   // The sheets as that file holds them, to tell whether there are changes not yet saved.
   ParamSheet savedFdata{};
   ParamSheet savedGdata{};
+  // Set while the driver draws a full plot for the shell (a click, a print, an export). A long
+  // plot keeps the windows responsive, so meanwhile clicks and moves in the plot window are
+  // ignored, and whatever would end or reuse the surface waits in `afterPlot` for its end.
+  bool plotting = false;
+  // The window being drawn on (0 for a picture of an export); a resize of it stops the plot.
+  WindowHandle drawnWindow = 0;
+  // A popup was resized while plotting: `plotted` stays 0 after the plot.
+  bool sizedWhilePlotting = false;
+  std::vector<std::function<void()>> afterPlot;
 };
 
 ShellState& shellState();
 // Empties the shell state (and the plot state) and routes through `host` from now on.
 void resetShell(ShellHost* host);
+
+// While a plot runs: stops it and keeps the action for when the driver has returned, and yields
+// true; otherwise false, and the caller acts at once.
+bool deferWhilePlotting(std::function<void()> action);
+// The full plot as a click in the plot window would draw it, onto `window` instead, leaving the
+// shell as it was: its surface, plot window, mouse position and `plotted`. False when the plot
+// was stopped.
+bool drawDetachedPlot(Window& window);
 
 extern const char helpText[];
 extern const char helpCaption[];

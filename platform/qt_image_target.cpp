@@ -48,14 +48,14 @@ double weightedAverageWidth(const QFontMetricsF& metrics) {
   return sum / 1000.0;
 }
 
-// Cuts the segment to the square of +-kCoordinateLimit (Liang-Barsky); false when nothing of it
-// is inside.
-bool cutToLimit(double& x0, double& y0, double& x1, double& y1) {
-  const double limit = kCoordinateLimit;
+// Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky); false when nothing of
+// it is inside.
+bool cutToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
+              double bottom) {
   double t0 = 0.0, t1 = 1.0;
   const double dx = x1 - x0, dy = y1 - y0;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 + limit, limit - x0, y0 + limit, limit - y0};
+  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
   for (int i = 0; i < 4; ++i) {
     if (p[i] == 0.0) {
       if (q[i] < 0.0) return false;
@@ -75,6 +75,12 @@ bool cutToLimit(double& x0, double& y0, double& x1, double& y1) {
   x1 = sx + t1 * dx;
   y1 = sy + t1 * dy;
   return true;
+}
+
+// Cuts the segment to the square of +-kCoordinateLimit.
+bool cutToLimit(double& x0, double& y0, double& x1, double& y1) {
+  const double limit = kCoordinateLimit;
+  return cutToBox(x0, y0, x1, y1, -limit, -limit, limit, limit);
 }
 
 }  // namespace
@@ -110,6 +116,7 @@ bool QtPainterTarget::active() const {
 }
 
 void QtPainterTarget::selectPen(const Pen& pen) {
+  flushLines();
   pen_ = pen;
 }
 void QtPainterTarget::selectBrush(const Brush& brush) {
@@ -219,6 +226,7 @@ TextMetrics QtPainterTarget::metricsOf(const FontRequest& font) {
 }
 
 void QtPainterTarget::setClip(const Rect* rect) {
+  flushLines();
   clipping_ = rect != nullptr;
   if (rect) {
     clip_ = Rect{int(clampCoordinate(std::min(rect->left, rect->right))),
@@ -242,9 +250,18 @@ void QtPainterTarget::fill(long long left, long long top, long long right, long 
   top = clampCoordinate(top);
   right = clampCoordinate(right);
   bottom = clampCoordinate(bottom);
+  if (vector_) {
+    flushLines();
+    if (clipping_) {
+      left = std::max<long long>(left, clip_.left);
+      top = std::max<long long>(top, clip_.top);
+      right = std::min<long long>(right, clip_.right);
+      bottom = std::min<long long>(bottom, clip_.bottom);
+    }
+  }
   if (right <= left || bottom <= top || !active()) return;
   const QRect rect(int(left), int(top), int(right - left), int(bottom - top));
-  if (!raster_ || plain_) {
+  if (!raster_ || plain_ || vector_) {
     painter_->fillRect(rect, qColour(colour));
     return;
   }
@@ -300,8 +317,22 @@ void QtPainterTarget::rectangle(int left, int top, int right, int bottom) {
   const long long l = std::min(left, right), r = std::max(left, right);
   const long long t = std::min(top, bottom), b = std::max(top, bottom);
   if (r <= l || b <= t) return;
-  fill(l, t, r, b, brush_.colour);
   const long long w = std::max(pen_.width, 1);
+  if (vector_ && !clipping_ && active()) {
+    // One shape: the outline centred on the outermost pixel centres, the brush inside it.
+    flushLines();
+    QPen pen(qColour(pen_.colour));
+    pen.setWidth(int(w));
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(pen);
+    painter_->setBrush(qColour(brush_.colour));
+    painter_->drawRect(QRectF(clampCoordinate(l) + 0.5, clampCoordinate(t) + 0.5,
+                              clampCoordinate(r) - clampCoordinate(l) - 1,
+                              clampCoordinate(b) - clampCoordinate(t) - 1));
+    painter_->setBrush(Qt::NoBrush);
+    return;
+  }
+  fill(l, t, r, b, brush_.colour);
   const long long half = (w - 1) / 2;
   const long long outerTop = t - half, outerBottom = b - 1 - half + w;
   fill(l - half, outerTop, l - half + w, outerBottom, pen_.colour);               // left
@@ -391,6 +422,10 @@ void QtPainterTarget::makeCell(CachedText& entry, const char* text, int length) 
 
 void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   if (!active() || length <= 0) return;
+  if (vector_) {
+    vectorText(x, y, QString::fromLatin1(text, length));
+    return;
+  }
   const QFontMetrics& metrics = currentMetrics();
   const long long left = clampCoordinate(x), top = clampCoordinate(y);
   const int height = metrics.ascent() + metrics.descent();
@@ -428,7 +463,9 @@ void QtPainterTarget::moveTo(int x, int y) {
 
 void QtPainterTarget::lineTo(int x, int y) {
   if (active()) {
-    if (pen_.width <= 1) {
+    if (vector_) {
+      vectorLine(currentX_, currentY_, x, y);
+    } else if (pen_.width <= 1) {
       thinLine(currentX_, currentY_, x, y);
     } else {
       wideLine(currentX_, currentY_, x, y);
@@ -518,6 +555,51 @@ void QtPainterTarget::wideLine(int x0, int y0, int x1, int y1) {
   pen.setJoinStyle(Qt::RoundJoin);
   painter_->setPen(pen);
   painter_->drawLine(QLineF(ax, ay, bx, by));
+}
+
+void QtPainterTarget::vectorLine(int x0, int y0, int x1, int y1) {
+  double ax = x0 + 0.5, ay = y0 + 0.5, bx = x1 + 0.5, by = y1 + 0.5;
+  if (!cutToLimit(ax, ay, bx, by)) return;
+  if (clipping_ && !cutToBox(ax, ay, bx, by, clip_.left, clip_.top, clip_.right, clip_.bottom)) {
+    return;
+  }
+  const QPointF start(ax, ay), end(bx, by);
+  if (run_.empty() || run_.back() != start) {
+    flushLines();
+    run_.push_back(start);
+  }
+  run_.push_back(end);
+}
+
+void QtPainterTarget::flushLines() {
+  if (run_.size() >= 2 && active()) {
+    QPen pen(qColour(pen_.colour));
+    pen.setWidth(std::max(pen_.width, 1));
+    pen.setCapStyle(pen_.width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    pen.setJoinStyle(pen_.width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    painter_->setPen(pen);
+    painter_->setBrush(Qt::NoBrush);
+    painter_->drawPolyline(run_.data(), int(run_.size()));
+  }
+  run_.clear();
+}
+
+// A text in vector output keeps the whole characters that end inside the clip rectangle, and
+// goes when its cell lies outside it.
+void QtPainterTarget::vectorText(int x, int y, const QString& text) {
+  flushLines();
+  const QFontMetrics& metrics = currentMetrics();
+  const long long left = clampCoordinate(x), top = clampCoordinate(y);
+  const int height = metrics.ascent() + metrics.descent();
+  QString shown = text;
+  if (clipping_) {
+    if (top >= clip_.bottom || top + height <= clip_.top) return;
+    while (!shown.isEmpty() && left + metrics.horizontalAdvance(shown) > clip_.right) shown.chop(1);
+    if (shown.isEmpty()) return;
+  }
+  fill(left, top, left + metrics.horizontalAdvance(shown), top + height, bkColour_);
+  painter_->setPen(qColour(textColour_));
+  painter_->drawText(QPointF(double(left), double(top + metrics.ascent())), shown);
 }
 
 QtImageTarget::QtImageTarget(int width, int height, int dpi)

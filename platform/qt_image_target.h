@@ -7,8 +7,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "platform/draw_target.h"
 #include "platform/qt_text_cache.h"
@@ -76,6 +78,13 @@ class QtPainterTarget : public DrawTarget {
 
   void setPlainDrawing(bool plain);
 
+  // Vector output, for devices that keep shapes (SVG, PDF): lines become polylines through the
+  // pixel centres, a rectangle one outlined rectangle, a text one text, all cut to the clip
+  // rectangle here because an SVG device does not clip. Pixel output (the default) is unchanged.
+  void setVectorOutput(bool on) { vector_ = on; }
+  // Draws the polyline still being collected; due before the painter ends.
+  void flushLines();
+
  protected:
   // For a subclass that owns the painter and starts it after this base is built.
   QtPainterTarget(int dpiX, int dpiY);
@@ -119,6 +128,8 @@ class QtPainterTarget : public DrawTarget {
   void fill(long long left, long long top, long long right, long long bottom, Rgb colour);
   void thinLine(int x0, int y0, int x1, int y1);
   void wideLine(int x0, int y0, int x1, int y1);
+  void vectorLine(int x0, int y0, int x1, int y1);
+  void vectorText(int x, int y, const QString& text);
 
   QPainter* painter_ = nullptr;
   QImage* raster_ = nullptr;
@@ -140,6 +151,9 @@ class QtPainterTarget : public DrawTarget {
   Rect clip_{0, 0, 0, 0};
   int currentX_ = 0;
   int currentY_ = 0;
+  bool vector_ = false;
+  // Consecutive lines of one pen, joined into one polyline in vector output.
+  std::vector<QPointF> run_;
 };
 
 // An image of the given size in QImage::Format_RGB32, filled white, drawn on by its own painter.

@@ -1,10 +1,9 @@
-// Writing an image to a PNG file, all or nothing: the file is written beside its final name and
-// renamed over it only when every byte is out, so a failure leaves neither a partial image nor a
-// damaged earlier file.
+// A Qt image as the bytes of a PNG file, through our encoder (png_encoder.h): the file decodes to
+// exactly the image's pixels.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
-#include <string>
 
-// False with a one-line reason in `error` when the image cannot be encoded or the file written.
-bool savePng(const QImage& image, const std::string& path, std::string& error);
+// Empty when the image is null or cannot be converted to RGB32.
+QByteArray pngFile(const QImage& image);

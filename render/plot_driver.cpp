@@ -9,6 +9,7 @@
 #include "plotdata/param_sheet.h"
 #include "render/axes.h"
 #include "render/device.h"
+#include "render/plot_progress.h"
 #include "render/plot_surface.h"
 #include "render/world_mapping.h"
 
@@ -49,20 +50,84 @@ void startPanelText(PlotSurface& s) {
   s.cursorY = s.panelTop + s.lineHeight / 3;
 }
 
+// The samples of a full plot's curves, counted for the progress reports.
+struct SampleCount {
+  PlotProgress* progress;
+  std::int64_t done;
+  std::int64_t total;
+};
+
+// False when the plot is to stop after the samples counted so far.
+bool reportProgress(SampleCount& count) {
+  if (count.progress->proceed(count.done, count.total) && !plotStopRequested()) return true;
+  requestPlotStop();
+  return false;
+}
+
+// plotCurve with the samples counted; false when the plot was stopped, after the last sample
+// that was drawn.
+bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n,
+               SampleCount* count) {
+  const double step = (x1 - x0) / n;
+  // A sample without a finite value has no place on the plot: the polyline breaks there and
+  // the next finite sample starts a new piece with a move.
+  bool joined = false;
+  auto visit = [&](double x) {
+    const double y = sampler.valueAt(x);
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+      joined = false;
+      return;
+    }
+    if (joined) {
+      lineToWorld(s, x, y);
+    } else {
+      moveToWorld(s, x, y);
+    }
+    joined = true;
+  };
+  auto counted = [&] {
+    return count == nullptr || ++count->done % kProgressChunk != 0 || reportProgress(*count);
+  };
+  visit(x0);
+  if (!counted()) return false;
+  for (std::int64_t i = 1; i <= n; ++i) {
+    visit(double(i) * step + x0);
+    if (!counted()) return false;
+  }
+  return true;
+}
+
+// The curves of a full plot, reported to the installed progress; false when they were stopped.
+bool drawCurves(PlotSurface& s, CurveSampler& sampler) {
+  const int nf = sampler.graphCount;
+  PlotProgress* progress = plotProgress();
+  SampleCount count{progress, 0, std::int64_t(std::max(nf, 0)) * (std::max(s.pointCount, 0) + 1)};
+  if (progress) progress->begin(count.total);
+  bool completed = true;
+  for (int i = 1; i <= nf && completed; ++i) {
+    sampler.graphIndex = i;
+    clearVariables();
+    selectPen(s, graphPens[i - 1]);
+    completed = drawCurve(s, sampler, s.xMin, s.xMax, s.pointCount, progress ? &count : nullptr);
+  }
+  if (progress) progress->end();
+  return completed;
+}
+
 void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrinter) {
   const int nf = sampler.graphCount;
   const ParamSheet& fdata = fdataSheet();
+  clearPlotStop();
   prepareDevice(s, toPrinter);
 
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);
   drawBorder(s, -1);
   drawAxes(s, gdataSheet());
-  for (int i = 1; i <= nf; ++i) {
-    sampler.graphIndex = i;
-    clearVariables();
-    selectPen(s, graphPens[i - 1]);
-    plotCurve(s, sampler, s.xMin, s.xMax, s.pointCount);
+  // A stopped plot keeps what it drew and is not a plot the read-out can work on.
+  if (!drawCurves(s, sampler)) {
+    if (toPrinter == 0) plotState().plotted = 0;
+    return;
   }
 
   presetColours(s, 4, 12, 2, 2);
@@ -140,23 +205,5 @@ void plotGraphs(PlotSurface& s, int readout, int toPrinter) {
 }
 
 void plotCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n) {
-  const double step = (x1 - x0) / n;
-  // A sample without a finite value has no place on the plot: the polyline breaks there and
-  // the next finite sample starts a new piece with a move.
-  bool joined = false;
-  auto visit = [&](double x) {
-    const double y = sampler.valueAt(x);
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-      joined = false;
-      return;
-    }
-    if (joined) {
-      lineToWorld(s, x, y);
-    } else {
-      moveToWorld(s, x, y);
-    }
-    joined = true;
-  };
-  visit(x0);
-  for (std::int64_t i = 1; i <= n; ++i) visit(double(i) * step + x0);
+  drawCurve(s, sampler, x0, x1, n, nullptr);
 }

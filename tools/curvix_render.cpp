@@ -1,28 +1,35 @@
-// curvix-render: what the plot window shows after a click, drawn without a display into a PNG,
-// on the default sheets (or a sheet file's) with the rows given on the command line changed;
-// optionally the read-out after one mouse move, and a trace of every drawing operation on
-// standard output.
+// curvix-render: what the plot window shows after a click, drawn without a display into a PNG
+// image, an SVG drawing or a PDF page, on the default sheets (or a sheet file's) with the rows
+// given on the command line changed; optionally the read-out after one mouse move, and a trace of
+// every drawing operation on standard output.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "curvix_version.h"
-#include "platform/qt_png_file.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
+#include "render/plot_progress.h"
 #include "render/plot_surface.h"
 #include "tools/render_options.h"
 #include "tools/render_window.h"
+#include "tools/terminal_progress.h"
 
 namespace {
 
 constexpr const char kUsage[] =
     "Usage: curvix-render [--size WxH] [--sheets FILE] [--fdata NAME=VALUE]...\n"
-    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--trace] OUT.png\n"
-    "Draws what the plot window shows after a click into OUT.png, without a display.\n"
-    "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480)\n"
+    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--trace] [--format png|svg|pdf]\n"
+    "                     OUT\n"
+    "Draws what the plot window shows after a click into OUT, without a display: a PNG image,\n"
+    "an SVG drawing or a one-page PDF, by OUT's extension (.png, .svg, .pdf, in any case).\n"
+    "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480);\n"
+    "                      SVG and PDF are drawn at 96 dpi, one pixel to one unit\n"
     "  --sheets FILE       starts from the sheets of the sheet file FILE (as Data > Open\n"
     "                      sheets... reads it), before any --fdata and --gdata\n"
     "  --fdata NAME=VALUE  sets a row of the fdata sheet: a b c d e nf y1 y2 y3 y4 y5\n"
@@ -33,19 +40,41 @@ constexpr const char kUsage[] =
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
     "                      in the format of platform/recording_target.h\n"
+    "  --format FORMAT     png, svg or pdf, whatever OUT's extension; needed when OUT is \"-\",\n"
+    "                      which writes the picture to standard output (without --trace)\n"
     "  --version           prints the program's name and version\n"
     "  -h, --help          prints this text\n"
     "Options take their value as the next argument or after \"=\"; \"--\" ends the options.\n"
     "Rows are changed in the order given, starting from the built-in defaults, or from FILE's\n"
-    "sheets. The image is written only when everything succeeded, and the trace is printed\n"
-    "only then.\n"
+    "sheets. A plot that takes longer than half a second shows its progress on standard error\n"
+    "when that is a terminal; Ctrl+C stops it. The output is written only when everything\n"
+    "succeeded, whole or not at all, and the trace is printed only then.\n"
     "Exit status: 0 on success, 2 for bad usage, a bad value, a sheet file that cannot be read\n"
-    "or an output that cannot be written.\n";
+    "or an output that cannot be written, 130 when interrupted.\n";
+
+// The exit status of an interrupted run, as a shell reports a command ended by SIGINT.
+constexpr int kInterruptedStatus = 130;
 
 [[noreturn]] void fail(const std::string& message, bool withUsage) {
   std::fprintf(stderr, "curvix-render: %s\n", message.c_str());
   if (withUsage) std::fprintf(stderr, "\n%s", kUsage);
   std::exit(2);
+}
+
+[[noreturn]] void interrupted() {
+  std::fputs("curvix-render: interrupted; nothing was written\n", stderr);
+  std::exit(kInterruptedStatus);
+}
+
+void onInterrupt(int) {
+  TerminalProgress::interrupt();
+}
+
+// The picture goes to standard output whole, or the run fails.
+bool writeStandardOutput(const QByteArray& bytes) {
+  return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) ==
+             std::size_t(bytes.size()) &&
+         std::fflush(stdout) == 0;
 }
 
 // Standard error is for this tool's own one-line errors. Qt's remarks on running without a
@@ -89,26 +118,40 @@ int main(int argc, char** argv) {
   // Qt takes the locale from the environment; tick labels and read-outs keep the decimal point.
   std::setlocale(LC_NUMERIC, "C");
 
-  HeadlessWindow window(options.width, options.height, options.trace);
+  HeadlessWindow window(options.format, options.width, options.height, options.trace);
   if (!window.usable()) {
     fail("cannot make an image of " + std::to_string(options.width) + "x" +
              std::to_string(options.height) + " pixels",
          false);
   }
+  TerminalProgress progress(isatty(STDERR_FILENO) == 1);
+  setPlotProgress(&progress);
+  std::signal(SIGINT, onInterrupt);
   {
-    PlotSurface surface(&window);
+    PlotSurface surface(&window.window());
     plotGraphs(surface, 0, 0);
-    if (options.mouse) {
+    if (options.mouse && !TerminalProgress::interrupted()) {
       plotState().mouseX = options.mouseX;
       plotState().mouseY = options.mouseY;
       plotGraphs(surface, 1, 0);
     }
     finishDrawing(surface);
   }
+  setPlotProgress(nullptr);
+  if (TerminalProgress::interrupted()) interrupted();
 
-  std::string error;
-  if (!savePng(window.image(), options.output, error)) {
-    fail("cannot write \"" + options.output + "\": " + error, false);
+  QByteArray bytes;
+  QString error;
+  const bool made = window.finish(bytes, error);
+  if (TerminalProgress::interrupted()) interrupted();
+  if (options.output == "-") {
+    if (!made || !writeStandardOutput(bytes)) {
+      fail("cannot write to standard output" + (made ? "" : ": " + error.toStdString()), false);
+    }
+    return 0;
+  }
+  if (!made || !writeFileAtomically(QString::fromLocal8Bit(options.output.c_str()), bytes, error)) {
+    fail("cannot write \"" + options.output + "\": " + error.toStdString(), false);
   }
   if (const RecordingTarget* recorder = window.recorder()) {
     const std::string trace = recorder->trace();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/export_format.h"
 #include "plotdata/param_sheet.h"
 #include "plotdata/sheet_file.h"
 
@@ -30,7 +31,8 @@ struct RenderOptions {
   bool trace = false;
   std::string sheets;            // the sheet file read before the row settings; empty for none
   std::vector<RowSetting> rows;  // in the order given; a later setting of a row wins
-  std::string output;
+  std::string output;            // "-" is standard output
+  ExportFormat format = ExportFormat::Png;
 };
 
 enum class ParseOutcome {
@@ -120,6 +122,31 @@ inline ParseResult readRowSetting(const char* sheetName, ParamSheet& sheet, cons
   return {ParseOutcome::Run, ""};
 }
 
+// The format given outright, or told by the output name's extension; standard output needs it
+// given, and then carries the picture alone.
+inline ParseResult readFormat(RenderOptions& options, bool given, const std::string& text) {
+  if (given && !exportFormatFromName(text, options.format)) {
+    return {ParseOutcome::InputError, "bad format " + quoted(text) + ": expected png, svg or pdf"};
+  }
+  if (options.output == "-") {
+    if (!given) {
+      return {ParseOutcome::UsageError,
+              "writing to standard output (\"-\") needs --format png, svg or pdf"};
+    }
+    if (options.trace) {
+      return {ParseOutcome::UsageError,
+              "--trace cannot be used when the picture goes to standard output (\"-\")"};
+    }
+    return {ParseOutcome::Run, ""};
+  }
+  if (!given && !exportFormatFromPath(options.output, options.format)) {
+    return {ParseOutcome::InputError,
+            "cannot tell the format of " + quoted(options.output) +
+                ": name it .png, .svg or .pdf, or give --format png, svg or pdf"};
+  }
+  return {ParseOutcome::Run, ""};
+}
+
 }  // namespace render_options_detail
 
 // Reads argv[1..argc-1]. Options take their value as the next argument or after "=" (--size=WxH);
@@ -127,8 +154,8 @@ inline ParseResult readRowSetting(const char* sheetName, ParamSheet& sheet, cons
 inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& options) {
   using namespace render_options_detail;
   std::vector<std::string> outputs;
-  std::string sizeText, mouseText;
-  bool sizeGiven = false, optionsEnded = false;
+  std::string sizeText, mouseText, formatText;
+  bool sizeGiven = false, formatGiven = false, optionsEnded = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -153,7 +180,7 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
       hasValue = true;
     }
     if (name != "--size" && name != "--mouse" && name != "--fdata" && name != "--gdata" &&
-        name != "--sheets") {
+        name != "--sheets" && name != "--format") {
       return {ParseOutcome::UsageError, "unknown option " + quoted(argument)};
     }
     if (!hasValue) {
@@ -169,6 +196,9 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
       }
       if (value.empty()) return {ParseOutcome::InputError, "the sheet file name is empty"};
       options.sheets = value;
+    } else if (name == "--format") {
+      formatText = value;
+      formatGiven = true;
     } else if (name == "--mouse") {
       mouseText = value;
       options.mouse = true;
@@ -209,7 +239,7 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
   }
   if (outputs[0].empty()) return {ParseOutcome::InputError, "the output file name is empty"};
   options.output = outputs[0];
-  return {ParseOutcome::Run, ""};
+  return readFormat(options, formatGiven, formatText);
 }
 
 // Puts every setting into its row: composed afresh from the row's padded name and the value.

@@ -81,6 +81,16 @@ PopupWindow* GuiTest::plotWindow() {
   return main->popup(shellState().plotWindow);
 }
 
+PopupWindow* GuiTest::openPlotOf(int width, int height) {
+  choose(kScreenCommand);
+  PopupWindow* plot = plotWindow();
+  if (plot) {
+    plot->resize(width, height);
+    QApplication::processEvents();
+  }
+  return plot;
+}
+
 PopupWindow* GuiTest::dataWindow(int command) {
   return main->popup(command == kFdataCommand ? shellState().fdataWindow
                                               : shellState().gdataWindow);

@@ -34,6 +34,8 @@ class GuiTest : public ::testing::Test {
   // Chooses a menu command as the menu does.
   void choose(int command);
   PopupWindow* plotWindow();
+  // Plot > Screen, and the new plot window resized so that its panels have room for pixels.
+  PopupWindow* openPlotOf(int width, int height);
   PopupWindow* dataWindow(int command);
   // The window as it shows on the screen.
   static QImage grabbed(QWidget* window);

@@ -30,15 +30,7 @@ constexpr int kPlotWidth = 400, kPlotHeight = 300;
 
 class MainWindowTest : public GuiTest {
  protected:
-  PopupWindow* openPlot() {
-    choose(kScreenCommand);
-    PopupWindow* plot = plotWindow();
-    if (plot) {
-      plot->resize(kPlotWidth, kPlotHeight);
-      QApplication::processEvents();
-    }
-    return plot;
-  }
+  PopupWindow* openPlot() { return openPlotOf(kPlotWidth, kPlotHeight); }
   static QRect graphArea(const QImage& image) { return percentArea(image, 10, 75, 20, 81); }
   static QRect readoutArea(const QImage& image) { return percentArea(image, 77, 98, 68, 90); }
   static QPoint middle(QWidget* window) { return window->rect().center(); }
@@ -60,11 +52,14 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
     const char* text;
     int id;  // 0: a separator
   };
-  const std::vector<Item> data = {{"&Fdata", 30},           {"", 0},
-                                  {"&Gdata", 40},           {"", 0},
-                                  {"&Open sheets...", 41},  {"&Save sheets", 42},
+  const std::vector<Item> data = {{"&Fdata", 30},
+                                  {"", 0},
+                                  {"&Gdata", 40},
+                                  {"", 0},
+                                  {"&Open sheets...", 41},
+                                  {"&Save sheets", 42},
                                   {"Save sheets &as...", 43}};
-  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}};
+  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}, {"", 0}, {"&Export...", 70}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {
     SCOPED_TRACE(entry->text().toStdString());

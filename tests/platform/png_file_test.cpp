@@ -1,14 +1,11 @@
 // The PNG writer: every image, palette or RGB, decodes (by Qt's own reader) to exactly the pixels
 // it was made from; the palette is taken up to 256 colours, with the fewest bits that hold them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -173,43 +170,23 @@ TEST_F(PngFile, GeneratedImagesDecodeExactly) {
   }
 }
 
-std::string tempPath(const char* name) {
-  return ::testing::TempDir() + "png_file_test_" + name;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST_F(PngFile, SaveWritesTheWholeFileOrNothing) {
+// pngFile takes any format, converting it to RGB32 first, and makes the same file for the same
+// pixels; an image being painted on is encoded as it stands.
+TEST_F(PngFile, QtImagesOfAnyFormat) {
   const QImage image = withColours(50, 40, 9);
-  const std::string path = tempPath("out.png");
-  std::string error;
-  ASSERT_TRUE(savePng(image, path, error)) << error;
-  EXPECT_EQ(slurp(path), encode(image));
-  // Another format is converted first and written the same.
-  ASSERT_TRUE(savePng(image.convertToFormat(QImage::Format_ARGB32), path, error)) << error;
-  EXPECT_EQ(slurp(path), encode(image));
+  const QByteArray bytes = pngFile(image);
+  EXPECT_EQ(std::string(bytes.constData(), std::size_t(bytes.size())), encode(image));
+  EXPECT_EQ(pngFile(image.convertToFormat(QImage::Format_ARGB32)), bytes);
+  EXPECT_EQ(pngFile(image.convertToFormat(QImage::Format_RGB888)), bytes);
+  EXPECT_TRUE(pngFile(QImage()).isEmpty());
 
-  const std::string missing = tempPath("no/such/folder/out.png");
-  EXPECT_FALSE(savePng(image, missing, error));
-  EXPECT_FALSE(error.empty());
-  struct stat info {};
-  EXPECT_NE(stat(missing.c_str(), &info), 0);
-
-  // A folder in the way stays a folder.
-  const std::string folder = tempPath("folder");
-  mkdir(folder.c_str(), 0755);
-  error.clear();
-  EXPECT_FALSE(savePng(image, folder, error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_EQ(stat(folder.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
-
-  EXPECT_FALSE(savePng(QImage(), path, error));
-  EXPECT_EQ(slurp(path), encode(image));  // the earlier file is untouched
-  std::remove(path.c_str());
+  QtImageTarget target(30, 20);
+  target.fillRect(Rect{3, 4, 20, 15}, Brush{3, Rgb{160, 0, 0}});
+  int depth = 0, type = 0;
+  const QByteArray painted = pngFile(target.image());
+  expectSamePixels(target.image(), std::string(painted.constData(), std::size_t(painted.size())),
+                   depth, type);
+  EXPECT_EQ(depth, 1);
 }
 
 }  // namespace

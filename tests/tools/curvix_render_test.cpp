@@ -1,14 +1,22 @@
 // Runs the built curvix-render on tables of cases: exit codes and messages, the size of the PNG
 // written (or that none is), and trace lines at the device coordinates the panel and world
 // arithmetic gives for the client size.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_program.h"
@@ -347,6 +355,161 @@ TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
   const ToolRun twice = render({"--sheets", bad, "--sheets", bad, path("out.png")});
   EXPECT_EQ(twice.exitCode, 2);
   EXPECT_EQ(twice.err.rfind("curvix-render: --sheets given more than once\n\nUsage:", 0), 0u);
+}
+
+// Starts curvix-render with standard error going to `errPath` (a file or a terminal) and returns
+// at once; 0 when it could not be started.
+pid_t startRender(const std::vector<std::string>& args, const std::string& errPath) {
+  std::vector<std::string> all = {kRender};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_RDWR | O_CREAT, 0600);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, kRender.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// The picture's format by the output name's extension in any case, or by --format whatever the
+// name; a name that tells none is an error.
+TEST_F(RenderTool, FormatByExtensionOrOption) {
+  struct FormatCase {
+    std::vector<std::string> args;  // before the output
+    std::string output;
+    int exitCode;
+    std::string start;  // the file's first bytes, or part of the message
+  };
+  const std::vector<FormatCase> cases = {
+      {{}, "out.png", 0, "\x89PNG"},
+      {{}, "out.SVG", 0, "<?xml"},
+      {{}, "out.Pdf", 0, "%PDF-"},
+      {{"--format", "svg"}, "out.png", 0, "<?xml"},
+      {{"--format=PDF"}, "out.x", 0, "%PDF-"},
+      {{"--format", "png"}, "out", 0, "\x89PNG"},
+      {{}, "out.jpg", 2, "cannot tell the format of \"" + path("out.jpg") + "\""},
+      {{}, "out", 2, "name it .png, .svg or .pdf, or give --format"},
+      {{}, "out.png.", 2, "cannot tell the format"},
+      {{"--format", "gif"}, "out.png", 2, "bad format \"gif\": expected png, svg or pdf"},
+      {{"--format", ""}, "out.png", 2, "bad format \"\""},
+  };
+  for (const FormatCase& c : cases) {
+    SCOPED_TRACE(c.output + " " + (c.args.empty() ? "" : c.args[0]));
+    const std::string out = path(c.output);
+    std::vector<std::string> args = c.args;
+    args.push_back(out);
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(slurp(out).rfind(c.start, 0), 0u);
+      unlink(out.c_str());
+    } else {
+      EXPECT_NE(run.err.find(c.start), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_FALSE(exists(out));
+    }
+  }
+}
+
+TEST_F(RenderTool, DashWritesThePictureToStandardOutput) {
+  for (const char* format : {"png", "svg", "pdf"}) {
+    SCOPED_TRACE(format);
+    const ToolRun piped = render({"--size", "320x200", "--format", format, "-"});
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    const std::string file = path(std::string("plot.") + format);
+    ASSERT_EQ(render({"--size", "320x200", file}).exitCode, 0);
+    if (std::string(format) == "pdf") {
+      // A PDF holds the time it was made; the rest is the same.
+      EXPECT_EQ(piped.out.size(), slurp(file).size());
+      EXPECT_EQ(piped.out.rfind("%PDF-", 0), 0u);
+    } else {
+      EXPECT_EQ(piped.out, slurp(file));
+    }
+  }
+  EXPECT_FALSE(exists("-"));
+
+  const ToolRun unnamed = render({"-"});
+  EXPECT_EQ(unnamed.exitCode, 2);
+  EXPECT_EQ(
+      unnamed.err.rfind("curvix-render: writing to standard output (\"-\") needs --format", 0), 0u)
+      << unnamed.err;
+  EXPECT_NE(unnamed.err.find("\nUsage: "), std::string::npos);
+  const ToolRun traced = render({"--trace", "--format", "svg", "-"});
+  EXPECT_EQ(traced.exitCode, 2);
+  EXPECT_EQ(traced.out, "");
+  EXPECT_NE(traced.err.find("--trace cannot be used"), std::string::npos) << traced.err;
+}
+
+// A plot of 10^8 samples runs for a minute or more; an interrupt stops it at once and leaves no
+// file, not even a temporary one beside the output.
+TEST_F(RenderTool, InterruptStopsWithoutLeavingAFile) {
+  const std::string out = path("long.png");
+  const std::string errPath = path("err.txt");
+  const pid_t pid = startRender({"--gdata", "n=100000000", out}, errPath);
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  const auto sent = std::chrono::steady_clock::now();
+  kill(pid, SIGINT);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(30)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      FAIL() << "still running 30 s after the interrupt";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal instead of stopping";
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(slurp(errPath), "curvix-render: interrupted; nothing was written\n");
+  unlink(errPath.c_str());
+  EXPECT_FALSE(exists(out));
+  EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()), 0);
+}
+
+// Progress shows only on a terminal: through a pseudo-terminal a plot of 5 x 10^6 samples shows
+// its percentage, rewritten in place and erased at the end; into a file it shows nothing.
+TEST_F(RenderTool, ProgressOnATerminalOnly) {
+  const std::vector<std::string> longPlot = {"--gdata", "n=5000000", path("long.png")};
+  const ToolRun quiet = render(longPlot);
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.err, "");
+
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminals here";
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const pid_t pid = startRender(longPlot, ptsname(master));
+  ASSERT_GT(pid, 0);
+  std::string shown;
+  int status = 0;
+  bool ended = false;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) {
+        shown.append(buffer, std::size_t(n));
+        continue;
+      }
+    }
+    if (ended) break;
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(shown.find("\rcurvix-render: plotting "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("%"), std::string::npos);
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "one line, rewritten";
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), '\r') << "erased at the end";
 }
 
 }  // namespace

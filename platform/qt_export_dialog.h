@@ -1,0 +1,21 @@
+// The export dialog: Qt's save dialog with a PNG, an SVG and a PDF filter, and the question
+// before an existing file is replaced. Tests install a hook that answers the dialog instead of
+// the user.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "platform/export_format.h"
+
+// Receives the dialog's question and fills in the name as typed and the filter chosen; false
+// is Cancel.
+using ExportDialogHook = std::function<bool(QString& typed, ExportFormat& filter)>;
+// An empty hook shows the dialog again.
+void setExportDialogHook(ExportDialogHook hook);
+
+// The file to export to and its format: the name typed, with the chosen filter's extension when
+// it has no extension of the three (exportPathFor). An existing file is replaced only when the
+// user says so. False when the user cancelled.
+bool askExportFile(QWidget* owner, QString& path, ExportFormat& format);

@@ -1,0 +1,33 @@
+// Progress of a long plot: the plot driver counts the samples of a full plot, reports every
+// kProgressChunk of them to the process-wide PlotProgress and stops where it is when told to.
+// The report is where a windowed program keeps its windows alive and offers a Cancel button;
+// without a PlotProgress a plot runs to its end exactly as before.
+#pragma once
+
+#include <cstdint>
+
+// Samples between two reports: a few milliseconds of work, so that a window that processes its
+// events at each report stays responsive, and a plot of a few thousand samples reports nothing.
+constexpr std::int64_t kProgressChunk = 4096;
+
+class PlotProgress {
+ public:
+  virtual ~PlotProgress() = default;
+  // A full plot of `total` samples starts its curves.
+  virtual void begin(std::int64_t total) = 0;
+  // `done` samples of `total` are drawn; false stops the plot here.
+  virtual bool proceed(std::int64_t done, std::int64_t total) = 0;
+  // The curves are finished or stopped.
+  virtual void end() = 0;
+};
+
+// The reporting the program installs; null means none.
+PlotProgress* plotProgress();
+void setPlotProgress(PlotProgress* progress);
+
+// Asks the plot under way to stop at its next report (from inside a report, or from a signal
+// handler). Each full plot starts with the request cleared, and a plot stopped by its progress
+// sets it, so after a full plot it says whether that plot was stopped.
+void requestPlotStop();
+bool plotStopRequested();
+void clearPlotStop();

@@ -1,0 +1,175 @@
+// The plot driver's progress reports on the recording screen: when they come, what they say,
+// and that a stop leaves exactly the part drawn before it.
+#include "render/plot_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "calc/calculator.h"
+#include "plotdata/curve_sampler.h"
+#include "plotdata/param_sheet.h"
+#include "render/plot_driver.h"
+#include "tests/render/screen_fixture.h"
+
+namespace {
+
+constexpr int kNfRow = 6;  // fdata
+constexpr int kNRow = 5;   // gdata
+
+void setRow(ParamSheet& sheet, int row, const char* value) {
+  composeRow(sheet.rows[row], sheet.rows[row].name, value);
+}
+
+// Writes down every call; stops at report `stopAt` (1 for the first; 0 never), by its answer or
+// by asking for a stop as a window would from inside the report.
+class RecordingProgress : public PlotProgress {
+ public:
+  void begin(std::int64_t total) override { calls.push_back("begin " + std::to_string(total)); }
+  bool proceed(std::int64_t done, std::int64_t total) override {
+    calls.push_back("proceed " + std::to_string(done) + " " + std::to_string(total));
+    ++reports;
+    if (reports != stopAt) return true;
+    if (byRequest) {
+      requestPlotStop();
+      return true;
+    }
+    return false;
+  }
+  void end() override { calls.push_back("end"); }
+
+  std::vector<std::string> calls;
+  int reports = 0;
+  int stopAt = 0;
+  bool byRequest = false;
+};
+
+struct Progress : testing::Test {
+  Progress() {
+    resetSheets();
+    clearVariables();
+    plotState() = PlotState{};
+    setPlotProgress(&progress);
+  }
+  ~Progress() override {
+    setPlotProgress(nullptr);
+    clearPlotStop();
+    resetSheets();
+    plotState() = PlotState{};
+  }
+
+  // A full plot on a fresh 400 x 300 screen; its trace.
+  std::string plot() {
+    FakeWindow window(400, 300);
+    PlotSurface surface(&window);
+    plotGraphs(surface, 0, 0);
+    return window.screen.trace();
+  }
+
+  RecordingProgress progress;
+};
+
+int countOf(const std::string& trace, const std::string& piece, std::size_t from = 0) {
+  int count = 0;
+  for (std::size_t at = trace.find(piece, from); at != std::string::npos;
+       at = trace.find(piece, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(Progress, ReportsEveryChunkOfSamplesAndDrawsAsWithout) {
+  struct Case {
+    const char* nf;
+    const char* n;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      // 501 samples: fewer than a chunk, no report at all.
+      {"1", "500", {"begin 501", "end"}},
+      // A chunk exactly, and one sample fewer.
+      {"1", "4095", {"begin 4096", "proceed 4096 4096", "end"}},
+      {"1", "4094", {"begin 4095", "end"}},
+      // Two curves are counted as one run: 2 x 10001 samples.
+      {"2",
+       "10000",
+       {"begin 20002", "proceed 4096 20002", "proceed 8192 20002", "proceed 12288 20002",
+        "proceed 16384 20002", "end"}},
+      // No curves: the run is empty.
+      {"0", "10000", {"begin 0", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("nf ") + c.nf + ", n " + c.n);
+    setRow(fdataSheet(), kNfRow, c.nf);
+    setRow(gdataSheet(), kNRow, c.n);
+    progress.calls.clear();
+    const std::string reported = plot();
+    EXPECT_EQ(progress.calls, c.calls);
+    EXPECT_EQ(plotState().plotted, 1);
+    EXPECT_FALSE(plotStopRequested());
+
+    setPlotProgress(nullptr);
+    EXPECT_EQ(plot(), reported) << "the same drawing with and without progress";
+    setPlotProgress(&progress);
+  }
+}
+
+// nf 2, n 5000: 5001 samples of graph 1, then graph 2. The samples up to the stopping report
+// are drawn; nothing after them, not even the parameter and legend panels.
+TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
+  struct Case {
+    int stopAt;
+    bool byRequest;
+    int lines;  // LineTo of the curves
+  };
+  const Case cases[] = {
+      {1, false, 4095},         // graph 1 up to its 4096th sample
+      {1, true, 4095},          // the same, asked for from inside the report
+      {2, false, 5000 + 3190},  // graph 1 whole, then 8192 - 5001 = 3191 samples of graph 2
+  };
+  setRow(fdataSheet(), kNfRow, "2");
+  setRow(gdataSheet(), kNRow, "5000");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    progress.calls.clear();
+    progress.reports = 0;
+    progress.stopAt = c.stopAt;
+    progress.byRequest = c.byRequest;
+    plotState().plotted = 1;  // from an earlier plot
+    const std::string trace = plot();
+    const std::size_t curves = trace.find("Pen 13\n");
+    ASSERT_NE(curves, std::string::npos);
+    EXPECT_EQ(countOf(trace, "\nLineTo ", curves), c.lines);
+    EXPECT_EQ(countOf(trace, "\nMoveTo ", curves), c.stopAt);
+    EXPECT_EQ(trace.find("a    = 1"), std::string::npos);
+    EXPECT_EQ(trace.find("y1   = "), std::string::npos);
+    EXPECT_EQ(progress.calls.size(), std::size_t(c.stopAt) + 2);
+    EXPECT_EQ(progress.calls.back(), "end");
+    EXPECT_TRUE(plotStopRequested());
+    EXPECT_EQ(plotState().plotted, 0) << "a stopped plot is no plot for the read-out";
+  }
+  // The next plot starts afresh and runs to its end.
+  progress.stopAt = 0;
+  const std::string whole = plot();
+  EXPECT_FALSE(plotStopRequested());
+  EXPECT_NE(whole.find("a    = 1"), std::string::npos);
+  EXPECT_EQ(plotState().plotted, 1);
+}
+
+TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
+  setRow(gdataSheet(), kNRow, "100000");
+  FakeWindow window(400, 300);
+  PlotSurface surface(&window);
+  plotGraphs(surface, 0, 0);
+  progress.calls.clear();
+  plotState().mouseX = 100;
+  plotState().mouseY = 100;
+  plotGraphs(surface, 1, 0);
+  CurveSampler sampler(fdataSheet());
+  sampler.graphIndex = 1;
+  plotCurve(surface, sampler, 0, 10, 100000);
+  EXPECT_TRUE(progress.calls.empty());
+}
+
+}  // namespace
