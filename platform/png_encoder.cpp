@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "platform/row_deflate.h"
@@ -118,10 +120,20 @@ void compressRgbRows(const PngImage& image, RowDeflater& zip) {
     const std::uint32_t* row = image.pixels + y * image.stride;
     unsigned char* line = zip.nextRow();
     line[0] = kFilterNone;
-    for (int x = 0; x < image.width; ++x) {
-      line[1 + 3 * x] = (unsigned char)(row[x] >> 16);
-      line[2 + 3 * x] = (unsigned char)(row[x] >> 8);
-      line[3 + 3 * x] = (unsigned char)row[x];
+    unsigned char* out = line + 1;
+    const int width = image.width;  // not read again after each store through `out`
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      // Four bytes a pixel, R G B and a zero that the next pixel overwrites.
+      for (; x + 1 < width; ++x, out += 3) {
+        const std::uint32_t bytes = __builtin_bswap32(row[x] << 8);
+        std::memcpy(out, &bytes, 4);
+      }
+    }
+    for (; x < width; ++x, out += 3) {
+      out[0] = (unsigned char)(row[x] >> 16);
+      out[1] = (unsigned char)(row[x] >> 8);
+      out[2] = (unsigned char)row[x];
     }
     zip.addRow();
   }

@@ -1,10 +1,11 @@
 #include "platform/row_deflate.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -85,6 +86,55 @@ std::size_t matchLength(const unsigned char* a, const unsigned char* b, std::siz
 
 }  // namespace
 
+// Adler-32 (RFC 1950, 8.2). The sums are taken modulo 65521 every kAdlerBlock bytes, the most
+// that cannot overflow 32 bits. With SSE2 sixteen bytes go at a time: the byte sum from SADBW,
+// and the sum weighted by each byte's distance from the block's end from two PMADDWD.
+std::uint32_t adler32Of(std::uint32_t adler, const unsigned char* bytes, std::size_t size) {
+  constexpr std::uint32_t kBase = 65521;
+  constexpr std::size_t kAdlerBlock = 5552;
+  std::uint64_t a = adler & 0xffff, b = adler >> 16;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+  const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+  while (size >= 16) {
+    std::size_t vectors = std::min(size, kAdlerBlock) / 16;
+    size -= vectors * 16;
+    b += a * 16 * vectors;
+    __m128i sums = zero, sumsBefore = zero, weighted = zero;
+    for (; vectors > 0; --vectors, bytes += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+      sumsBefore = _mm_add_epi32(sumsBefore, sums);
+      sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+      weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+    }
+    alignas(16) std::uint32_t lanes[3][4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sums);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), sumsBefore);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), weighted);
+    for (int i = 0; i < 4; ++i) {
+      a += lanes[0][i];
+      b += 16 * std::uint64_t(lanes[1][i]) + lanes[2][i];
+    }
+    a %= kBase;
+    b %= kBase;
+  }
+#endif
+  while (size > 0) {
+    const std::size_t n = std::min(size, kAdlerBlock);
+    for (std::size_t i = 0; i < n; ++i) {
+      a += bytes[i];
+      b += a;
+    }
+    bytes += n;
+    size -= n;
+    a %= kBase;
+    b %= kBase;
+  }
+  return std::uint32_t(b << 16 | a);
+}
+
 RowDeflater::RowDeflater(std::size_t rowBytes, std::size_t pixelBytes,
                          std::vector<unsigned char>& out)
     : rowBytes_(rowBytes),
@@ -93,7 +143,13 @@ RowDeflater::RowDeflater(std::size_t rowBytes, std::size_t pixelBytes,
       current_(rowBytes),
       previous_(rowBytes),
       out_(out),
-      adler_(std::uint32_t(adler32(0, nullptr, 0))) {
+      adler_(1) {
+  const Code up = distanceCode(int(std::min(rowBytes, kWindow))),
+             left = distanceCode(int(pixelBytes));
+  upBits_ = up.bits;
+  upCount_ = up.count;
+  leftBits_ = left.bits;
+  leftCount_ = left.count;
   // zlib header: deflate with a 32 KiB window, the fastest level, no dictionary.
   out_.push_back(0x78);
   out_.push_back(0x01);
@@ -116,11 +172,9 @@ void RowDeflater::putLiteral(unsigned char byte) {
   put(kTables.literal[byte].bits, kTables.literal[byte].count);
 }
 
-void RowDeflater::putMatch(std::size_t length, int distance) {
+void RowDeflater::putMatch(std::size_t length, std::uint32_t distanceBits, int distanceCount) {
   const Code& code = kTables.length[length];
-  put(code.bits, code.count);
-  const Code where = distanceCode(distance);
-  put(where.bits, where.count);
+  put(code.bits | distanceBits << code.count, code.count + distanceCount);
 }
 
 // Greedy: at each byte the longer of the run from the pixel on the left and the run from the row
@@ -138,17 +192,17 @@ void RowDeflater::addRow() {
       leftLength = matchLength(row + i, row + i - pixelBytes_, limit);
     }
     if (upLength >= kMinMatch && upLength >= leftLength) {
-      putMatch(upLength, int(rowBytes_));
+      putMatch(upLength, upBits_, upCount_);
       i += upLength;
     } else if (leftLength >= kMinMatch) {
-      putMatch(leftLength, int(pixelBytes_));
+      putMatch(leftLength, leftBits_, leftCount_);
       i += leftLength;
     } else {
       putLiteral(row[i]);
       ++i;
     }
   }
-  adler_ = std::uint32_t(adler32(adler_, row, uInt(rowBytes_)));
+  adler_ = adler32Of(adler_, row, rowBytes_);
   current_.swap(previous_);
   haveRow_ = true;
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+// The Adler-32 sum of the bytes, continuing from `adler` (1 for none yet).
+std::uint32_t adler32Of(std::uint32_t adler, const unsigned char* bytes, std::size_t size);
+
 class RowDeflater {
  public:
   // Rows of `rowBytes` bytes each; `pixelBytes` back is the same byte of the pixel on the left.
@@ -23,7 +26,8 @@ class RowDeflater {
  private:
   void put(std::uint32_t bits, int count);
   void putLiteral(unsigned char byte);
-  void putMatch(std::size_t length, int distance);
+  // The length's code and extra bits, then the distance's, in one write (at most 31 bits).
+  void putMatch(std::size_t length, std::uint32_t distanceBits, int distanceCount);
 
   std::size_t rowBytes_;
   std::size_t pixelBytes_;
@@ -34,4 +38,7 @@ class RowDeflater {
   std::uint64_t bits_ = 0;
   int bitCount_ = 0;
   std::uint32_t adler_;
+  // The codes of the two distances, with their extra bits.
+  std::uint32_t upBits_, leftBits_;
+  int upCount_, leftCount_;
 };

@@ -101,6 +101,27 @@ TEST(RowDeflate, FlatImageIsSmall) {
   EXPECT_TRUE(back == data);
 }
 
+// The checksum against zlib's, on lengths around the vector width and the modulo block, taken
+// in one piece and in two.
+TEST(RowDeflate, Adler32AsZlibHasIt) {
+  std::mt19937 random(5);
+  std::vector<unsigned char> bytes(40000);
+  for (unsigned char& b : bytes) b = (unsigned char)random();
+  std::fill(bytes.begin() + 20000, bytes.end(), 0xff);  // the largest sums
+  for (std::size_t size : {0u, 1u, 15u, 16u, 17u, 255u, 5551u, 5552u, 5553u, 11104u, 40000u}) {
+    const std::size_t starts[] = {0, 3, 20000 - std::min<std::size_t>(size, 20000) / 2};
+    for (std::size_t start : starts) {
+      if (start + size > bytes.size()) continue;
+      SCOPED_TRACE(std::to_string(size) + " from " + std::to_string(start));
+      const unsigned char* p = bytes.data() + start;
+      const auto expected = std::uint32_t(adler32(adler32(0, nullptr, 0), p, uInt(size)));
+      EXPECT_EQ(adler32Of(1, p, size), expected);
+      const std::size_t half = size / 2 + 1 < size ? size / 2 + 1 : size;
+      EXPECT_EQ(adler32Of(adler32Of(1, p, half), p + half, size - half), expected);
+    }
+  }
+}
+
 TEST(RowDeflate, NoRowsAtAll) {
   std::vector<unsigned char> out;
   RowDeflater zip(10, 3, out);
