@@ -63,13 +63,13 @@ double call(int base, int nameLength) {
       pushArgument(argument);
       if (stopped()) return 0.0;
       ++count;
-      theParser.depth = base + 3;
+      holdEntries(base, kCallDepth);
       if (*theParser.input != ',') break;
       if (!shiftToken(1)) return 0.0;
     }
   } else {
     if (!emptyElement()) return 0.0;
-    theParser.depth = base + 3;
+    holdEntries(base, kCallDepth);
   }
   if (*theParser.input != ')') {
     syntaxError(false);
@@ -77,7 +77,7 @@ double call(int base, int nameLength) {
   }
   if (!shiftToken(1)) return 0.0;
   double value = callBuiltin(nameLength, count);
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return value;
 }
 
@@ -110,7 +110,7 @@ double primary() {
         return 0.0;
       }
       if (!shiftToken(1)) return 0.0;
-      theParser.depth = base + 1;
+      holdEntries(base, kReduced);
       return operand;
     case '-':
     case '+':
@@ -118,7 +118,7 @@ double primary() {
       if (!shiftToken(1)) return 0.0;
       operand = primary();
       if (stopped()) return 0.0;
-      theParser.depth = base + 1;
+      holdEntries(base, kReduced);
       if (c == '-') return -operand;  // 0.0 gives -0.0
       if (c == '+') return operand;
       return truth(!isTrue(operand));
@@ -136,7 +136,7 @@ double factor();
   if (!shiftToken(2)) return 0.0;
   double right = factor();
   if (stopped()) return 0.0;
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return power(left, right);
 }
 
@@ -262,7 +262,7 @@ double binaryTail(int base, double left, int minLevel) {
       if (stopped()) return 0.0;
     }
     left = applyBinary(token.op, left, right);
-    theParser.depth = base + 1;
+    holdEntries(base, kReduced);
     if (stopped()) return 0.0;
   }
 }
@@ -311,7 +311,7 @@ inline double expressionTail(int base, double left) {
   if (!shiftToken(1)) return 0.0;
   double last = conditional();
   if (stopped()) return 0.0;
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return isTrue(condition) ? middle : last;
 }
 
@@ -373,7 +373,7 @@ double expression() {
       place = place / right;
       break;
   }
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return place;
 }
 
@@ -385,7 +385,7 @@ inline void statement() {
   } else {
     emptyElement();
   }
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
 }
 
 }  // namespace
@@ -398,16 +398,16 @@ void parseText(const char* text) {
   theParser.depth = 0;
   theParser.saved = 0;
   theCalculator.error.status = ParseStatus::Running;
-  leadingWhiteSpace();
+  whiteSpace();  // the text's leading white space, which stays an entry of its own
   if (stopped()) return;
-  theParser.depth = 1;
+  holdEntries(0, kLeadingDepth);
   statement();
   while (!stopped()) {
     unsigned char c = *theParser.input;
     if (c == ',' || c == ';') {
       if (!shiftToken(1)) return;
       statement();
-      theParser.depth = 2;
+      holdEntries(0, kListDepth);
     } else if (c == 0) {
       if (shift()) theCalculator.error.status = ParseStatus::Accepted;
     } else {
