@@ -1,6 +1,7 @@
 #include "calc/parser.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser_state.h"
@@ -377,9 +378,55 @@ double expression() {
   return place;
 }
 
+// Spaces and nothing else, from `s` on.
+inline const unsigned char* skipSpaces(const unsigned char* s) {
+  while (*s == ' ') ++s;
+  return s;
+}
+
+// expression -> name "=" expression, for a statement that assigns a plain number, as the x and
+// parameter lines of a plotted text do: a name, spaces, "=", spaces, digits with an optional
+// fraction, then "," or ";" or the end of the text. Such a statement is recognized whole, its
+// actions run in their order (the name's characters pushed, the number read, the variable
+// looked up and assigned) and the parse left where the general rules would leave it. Within a
+// statement standing at `base` nothing of it can reach a limit of the stacks but a long fraction
+// or name, which is left to the general rules. Yields false, having changed nothing, for any
+// other statement.
+bool assignNumber(int base) {
+  const unsigned char* const name = theParser.input;
+  const unsigned char* s = name;
+  do ++s;
+  while (hasClass(*s, kNameCharacter));
+  const int length = static_cast<int>(s - name);
+  s = skipSpaces(s);
+  if (*s != '=') return false;
+  s = skipSpaces(s + 1);
+  if (!isDigit(*s)) return false;
+  double value = integerValue(s);
+  if (*s == '.') {
+    const unsigned char* const first = ++s;
+    while (isDigit(*s)) ++s;
+    // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
+    if (s - first > kStackEntries - (base + 4)) return false;
+    if (s != first) value += fractionValue(first, s);
+  }
+  if (*s != ',' && *s != ';' && *s != 0) return false;
+  CharacterStack& stack = theCalculator.names;
+  if (length > kCharacterCapacity - stack.cursor) return false;
+  std::memcpy(stack.chars + stack.cursor, name, static_cast<std::size_t>(length));
+  stack.cursor += length;
+  theParser.input = s;
+  lookupVariable(length) = value;
+  return true;
+}
+
 // expressions -> [expression] | expressions ("," | ";") [expression]
 inline void statement() {
   const int base = theParser.depth;
+  if (hasClass(*theParser.input, kLetter) && assignNumber(base)) {
+    holdEntries(base, kReduced);
+    return;
+  }
   if (startsExpression(*theParser.input)) {
     expression();
   } else {

@@ -197,29 +197,37 @@ inline int readName() {
   return stopped() ? 0 : length;
 }
 
+// The value of the fraction digits from `first` to `end`: built from the last digit backwards,
+// (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
+double fractionValue(const unsigned char* first, const unsigned char* end);
+
 // fraction part -> digit | digit fraction part
 // The digits from the input on, each an entry until the number ends.
 double readFraction();
+
+// integer part -> digit | integer part digit
+// The value of the digits from `s` (a digit) on, L * 10 + code - 48 from left to right in
+// doubles; `s` is left after them. The code is added before 48 is taken off: in doubles that
+// rounds differently from adding the digit's value.
+inline double integerValue(const unsigned char*& s) {
+  double integer = *s - '0';
+  while (isDigit(*++s)) integer = integer * 10.0 + *s - 48;
+  return integer;
+}
 
 double readExponent(int base, double value);
 
 // real -> simple real [("e" | "E") ["+" | "-"] exponent]
 // simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
-// integer part -> digit | integer part digit
-// Reads a number with its white space. The integer part is L * 10 + code - 48 from left to
-// right, in doubles.
+// Reads a number with its white space.
 [[gnu::always_inline]] inline double readNumber() {
   const int base = theParser.depth;
   double value;
   if (!shift()) return 0.0;
   const unsigned char* s = theParser.input;
   if (isDigit(*s)) {
-    double integer = *s - '0';
-    // Left to right as written, so the code is added before 48 is taken off: in doubles that
-    // rounds differently from adding the digit's value.
-    while (isDigit(*++s)) integer = integer * 10.0 + *s - 48;
+    value = integerValue(s);
     theParser.input = s;
-    value = integer;
     if (*s == '.') {
       if (!shift()) return 0.0;
       consumePlain();

@@ -90,9 +90,23 @@ static bool eightZerosBefore(const unsigned char* p) {
   return eight == 0x3030303030303030u;
 }
 
+double fractionValue(const unsigned char* first, const unsigned char* end) {
+  // Trailing zeros leave the value at +0.0, so the building starts at the last other digit; a
+  // plotted x is written with fourteen digits, most of them trailing zeros.
+  const unsigned char* last = end;
+  while (last - first >= 8 && eightZerosBefore(last)) last -= 8;
+  while (last != first && last[-1] == '0') --last;
+  double fraction = 0.0;
+#pragma GCC unroll 4
+  for (const unsigned char* s = last; s != first;) {
+    --s;
+    fraction = (fraction + (*s - '0')) * 0.1;
+  }
+  return fraction;
+}
+
 // fraction part -> digit | digit fraction part
-// Every digit waits on the stack until the number ends; then the value builds from the last
-// digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
+// Every digit waits on the stack until the number ends.
 double readFraction() {
   const unsigned char* first = theParser.input;
   const unsigned char* end = first + 1;
@@ -109,18 +123,7 @@ double readFraction() {
   holdEntries(theParser.depth, digits);
   theParser.saved = 0;
   theParser.input = end;
-  // Trailing zeros leave the value at +0.0, so the building starts at the last other digit; a
-  // plotted x is written with fourteen digits, most of them trailing zeros.
-  const unsigned char* last = end;
-  while (last - first >= 8 && eightZerosBefore(last)) last -= 8;
-  while (last != first && last[-1] == '0') --last;
-  double fraction = 0.0;
-#pragma GCC unroll 4
-  for (const unsigned char* s = last; s != first;) {
-    --s;
-    fraction = (fraction + (*s - '0')) * 0.1;
-  }
-  return fraction;
+  return fractionValue(first, end);
 }
 
 // The exponent of a number whose simple real `value` stands at `base` + 1, with the white space
