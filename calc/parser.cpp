@@ -390,15 +390,23 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
 // actions run in their order (the name's characters pushed, the number read, the variable
 // looked up and assigned) and the parse left where the general rules would leave it. Within a
 // statement standing at `base` nothing of it can reach a limit of the stacks but a long fraction
-// or name, which is left to the general rules. Yields false, having changed nothing, for any
-// other statement.
-bool assignNumber(int base) {
+// or name, which is left to the general rules. Yields false, having changed nothing the parse
+// depends on, for any other statement.
+[[gnu::always_inline]] inline bool assignNumber(int base) {
+  // The name goes onto the character stack while it is scanned, above the cursor, and comes off
+  // again for the lookup as endName would take it.
+  CharacterStack& stack = theCalculator.names;
+  char* const out = stack.chars + stack.cursor;
+  const int room = kCharacterCapacity - stack.cursor;
   const unsigned char* const name = theParser.input;
-  const unsigned char* s = name;
-  do ++s;
-  while (hasClass(*s, kNameCharacter));
-  const int length = static_cast<int>(s - name);
-  s = skipSpaces(s);
+  int length = 0;
+  do {
+    if (length == room) [[unlikely]]
+      return false;
+    out[length] = static_cast<char>(name[length]);
+    ++length;
+  } while (hasClass(name[length], kNameCharacter));
+  const unsigned char* s = skipSpaces(name + length);
   if (*s != '=') return false;
   s = skipSpaces(s + 1);
   if (!isDigit(*s)) return false;
@@ -407,16 +415,17 @@ bool assignNumber(int base) {
     const unsigned char* const first = ++s;
     while (isDigit(*s)) ++s;
     // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
-    if (s - first > kStackEntries - (base + 4)) return false;
+    if (s - first > kStackEntries - (base + 4)) [[unlikely]]
+      return false;
     if (s != first) value += fractionValue(first, s);
   }
   if (*s != ',' && *s != ';' && *s != 0) return false;
-  CharacterStack& stack = theCalculator.names;
-  if (length > kCharacterCapacity - stack.cursor) return false;
-  std::memcpy(stack.chars + stack.cursor, name, static_cast<std::size_t>(length));
-  stack.cursor += length;
   theParser.input = s;
-  lookupVariable(length) = value;
+  out[length] = '\0';
+  double* place = findOrInsert(theCalculator.symbols, out, length);
+  if (place == nullptr) [[unlikely]]
+    place = &spareVariable();
+  *place = value;
   return true;
 }
 
@@ -448,17 +457,21 @@ void parseText(const char* text) {
   whiteSpace();  // the text's leading white space, which stays an entry of its own
   if (stopped()) return;
   holdEntries(0, kLeadingDepth);
-  statement();
-  while (!stopped()) {
-    unsigned char c = *theParser.input;
+  for (;;) {
+    // After the leading white space, or after the statement list and its separator.
+    statement();
+    if (stopped()) return;
+    holdEntries(0, kListDepth);
+    const unsigned char c = *theParser.input;
     if (c == ',' || c == ';') {
       if (!shiftToken(1)) return;
-      statement();
-      holdEntries(0, kListDepth);
-    } else if (c == 0) {
-      if (shift()) theCalculator.error.status = ParseStatus::Accepted;
     } else {
-      syntaxError(false);
+      if (c != 0) {
+        syntaxError(false);
+      } else if (shift()) {
+        theCalculator.error.status = ParseStatus::Accepted;
+      }
+      return;
     }
   }
 }

@@ -91,11 +91,12 @@ char* writeFixed14(char* out, double x) {
 // the whole field fits before `limit`: the bytes a word carries past the line's end are
 // overwritten by what follows it. The sheet is read afresh at every call, as it may change
 // between two samples.
-char* appendLine(char* out, const SheetRow& row, const char* limit) {
+[[gnu::always_inline]] inline char* appendLine(char* out, const SheetRow& row, const char* limit) {
   constexpr int kLongest = kLineCapacity - 1;
   static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
   if constexpr (std::endian::native == std::endian::little) {
     if (limit - out >= kLineCapacity) [[likely]] {
+#pragma GCC unroll 2
       for (int offset = 0; offset < kLineCapacity; offset += 8) {
         std::uint64_t word;
         std::memcpy(&word, row.line + offset, sizeof word);
