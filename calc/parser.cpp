@@ -316,34 +316,11 @@ inline double expressionTail(int base, double left) {
   return isTrue(condition) ? middle : last;
 }
 
-// expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
-// The variable is looked up only once the right side is evaluated, so a new one is created
-// then. "/=" divides without the divisor check.
-double expression() {
-  const int base = theParser.depth;
-  if (!hasClass(*theParser.input, kLetter)) {
-    double left = primary();
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
-  }
-  int length = readName();
-  if (stopped()) return 0.0;
-  const unsigned char* s = theParser.input;
-  int opLength;
-  unsigned char op;
-  if (s[0] == '=' && s[1] != '=') {
-    op = '=';
-    opLength = 1;
-  } else if ((s[0] == '+' || s[0] == '-' || s[0] == '*' || s[0] == '/') && s[1] == '=') {
-    op = s[0];
-    opLength = 2;
-  } else {
-    // Not assigned to: the name is the first operand's primary.
-    double left = namedPrimary(base, length);
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
-  }
-  if (!shiftToken(opLength)) return 0.0;
+// The right side of an assignment to the name of `length` characters standing at `base` + 1,
+// after its operator `op` ("=", or the first character of "+=", "-=", "*=", "/="), then the
+// assignment. The variable is looked up only once the right side is evaluated, so a new one is
+// created then. "/=" divides without the divisor check.
+double assignmentTail(int base, int length, unsigned char op) {
   // A parameter's value is a number alone: read it without going through expression and
   // primary, which would do just this.
   double right;
@@ -378,23 +355,52 @@ double expression() {
   return place;
 }
 
+// expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
+double expression() {
+  const int base = theParser.depth;
+  if (!hasClass(*theParser.input, kLetter)) {
+    double left = primary();
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
+  }
+  int length = readName();
+  if (stopped()) return 0.0;
+  const unsigned char* s = theParser.input;
+  int opLength;
+  unsigned char op;
+  if (s[0] == '=' && s[1] != '=') {
+    op = '=';
+    opLength = 1;
+  } else if ((s[0] == '+' || s[0] == '-' || s[0] == '*' || s[0] == '/') && s[1] == '=') {
+    op = s[0];
+    opLength = 2;
+  } else {
+    // Not assigned to: the name is the first operand's primary.
+    double left = namedPrimary(base, length);
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
+  }
+  if (!shiftToken(opLength)) return 0.0;
+  return assignmentTail(base, length, op);
+}
+
 // Spaces and nothing else, from `s` on.
 inline const unsigned char* skipSpaces(const unsigned char* s) {
   while (*s == ' ') ++s;
   return s;
 }
 
-// expression -> name "=" expression, for a statement that assigns a plain number, as the x and
-// parameter lines of a plotted text do: a name, spaces, "=", spaces, digits with an optional
-// fraction, then "," or ";" or the end of the text. Such a statement is recognized whole, its
-// actions run in their order (the name's characters pushed, the number read, the variable
-// looked up and assigned) and the parse left where the general rules would leave it. Within a
-// statement standing at `base` nothing of it can reach a limit of the stacks but a long fraction
-// or name, which is left to the general rules. Yields false, having changed nothing the parse
-// depends on, for any other statement.
-[[gnu::always_inline]] inline bool assignNumber(int base) {
-  // The name goes onto the character stack while it is scanned, above the cursor, and comes off
-  // again for the lookup as endName would take it.
+// expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
+// every line of a plotted text begins: the name's characters are pushed and the two tokens with
+// their white space counted at once. When the value is a plain number, digits with an optional
+// fraction followed by "," or ";" or the end of the text, as in the x and parameter lines, the
+// whole statement is read here in one pass: the number read, the variable looked up and
+// assigned, the parse left where the general rules would leave it. Within a statement standing
+// at `base` nothing of this can reach a limit of the stacks but a long fraction or name, which
+// is left to the general rules. Yields false, having changed nothing the parse depends on, for
+// a statement of any other beginning.
+[[gnu::always_inline]] inline bool assignmentStatement(int base) {
+  // The name goes onto the character stack while it is scanned, above the cursor.
   CharacterStack& stack = theCalculator.names;
   char* const out = stack.chars + stack.cursor;
   const int room = kCharacterCapacity - stack.cursor;
@@ -407,32 +413,49 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
     ++length;
   } while (hasClass(name[length], kNameCharacter));
   const unsigned char* s = skipSpaces(name + length);
-  if (*s != '=') return false;
-  s = skipSpaces(s + 1);
-  if (!isDigit(*s)) return false;
-  double value = integerValue(s);
-  if (*s == '.') {
-    const unsigned char* const first = ++s;
-    while (isDigit(*s)) ++s;
-    // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
-    if (s - first > kStackEntries - (base + 4)) [[unlikely]]
-      return false;
-    if (s != first) value += fractionValue(first, s);
+  if (s[0] != '=' || s[1] == '=') return false;
+  const unsigned char* const equals = s;
+  const unsigned char* const value = skipSpaces(s + 1);
+  if (startsWhiteSpace(value)) return false;
+  s = value;
+  if (isDigit(*s)) {
+    double number = integerValue(s);
+    bool plain = true;
+    if (*s == '.') {
+      const unsigned char* const first = ++s;
+      while (isDigit(*s)) ++s;
+      // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
+      if (s - first > kStackEntries - (base + 4)) [[unlikely]] {
+        plain = false;
+      } else if (s != first) {
+        number += fractionValue(first, s);
+      }
+    }
+    if (plain && (*s == ',' || *s == ';' || *s == 0)) {
+      // The name comes off the stack again for the lookup, as endName would take it.
+      theParser.input = s;
+      out[length] = '\0';
+      double* place = findOrInsert(theCalculator.symbols, out, length);
+      if (place == nullptr) [[unlikely]]
+        place = &spareVariable();
+      *place = number;
+      return true;
+    }
   }
-  if (*s != ',' && *s != ';' && *s != 0) return false;
-  theParser.input = s;
-  out[length] = '\0';
-  double* place = findOrInsert(theCalculator.symbols, out, length);
-  if (place == nullptr) [[unlikely]]
-    place = &spareVariable();
-  *place = value;
+  // The name with its white space is one entry, "=" with its white space another; the white
+  // space after "=" saved an entry when it was empty.
+  stack.cursor += length;
+  holdEntries(base, 2);
+  theParser.saved = value == equals + 1 ? 1 : 0;
+  theParser.input = value;
+  assignmentTail(base, length, '=');
   return true;
 }
 
 // expressions -> [expression] | expressions ("," | ";") [expression]
 inline void statement() {
   const int base = theParser.depth;
-  if (hasClass(*theParser.input, kLetter) && assignNumber(base)) {
+  if (hasClass(*theParser.input, kLetter) && assignmentStatement(base)) {
     holdEntries(base, kReduced);
     return;
   }
