@@ -384,10 +384,11 @@ double expression() {
   return assignmentTail(base, length, op);
 }
 
-// Spaces and nothing else, from `s` on.
+// Spaces and nothing else, from `s` on; a character is read only once the one before it has
+// proved to be a space, never past the text's end.
 inline const unsigned char* skipSpaces(const unsigned char* s) {
-  while (*s == ' ') ++s;
-  return s;
+  while (s[0] == ' ' && s[1] == ' ') s += 2;
+  return s + (s[0] == ' ');
 }
 
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as

@@ -23,10 +23,18 @@ constexpr double kFastLimit = 90000.0;                    // 9e4 * 1e14 < 2^63
 constexpr int kFastNumberLength = 1 + 5 + 1 + kDecimals;  // "-89999.99999999999999"
 constexpr unsigned long long kFivePower14 = 6103515625ULL;
 constexpr unsigned long long kTenPower14 = 100000000000000ULL;
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+
+// The eight decimal digits of v < 10^8 as ASCII in one little-endian word, first digit in the
+// lowest byte: split into halves of four, quarters of two and single digits, each step on all
+// lanes of the word at once (the divisions by 100 and 10 as multiply and shift, exact in range).
+std::uint64_t eightDigits(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007fu;
+  x = ((x - hundreds * 100) << 16) | hundreds;
+  std::uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000fu;
+  x = ((x - tens * 10) << 8) | tens;
+  return x + 0x3030303030303030u;
+}
 
 char* writeFixed14(char* out, double x) {
   if (!(std::fabs(x) < kFastLimit)) {
@@ -71,47 +79,41 @@ char* writeFixed14(char* out, double x) {
     while (n) *out++ = digits[--n];
   }
   *out++ = '.';
-  // Two independent halves of seven decimals, two digits at a time.
-  unsigned high = static_cast<unsigned>(decimals / 10000000),
-           low = static_cast<unsigned>(decimals % 10000000);
-  out[6] = static_cast<char>('0' + high % 10);
-  out[13] = static_cast<char>('0' + low % 10);
-  high /= 10;
-  low /= 10;
-  for (int i = 4; i >= 0; i -= 2) {
-    std::memcpy(out + i, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 7 + i, kDigitPairs + 2 * (low % 100), 2);
-    high /= 100;
-    low /= 100;
-  }
+  // Fourteen decimals: six, then eight, each group converted in one word (first digit in the
+  // lowest byte); the writes of whole words land within the number's buffer.
+  std::uint64_t high = eightDigits(static_cast<std::uint32_t>(decimals / 100000000)) >> 16;
+  std::uint64_t low = eightDigits(static_cast<std::uint32_t>(decimals % 100000000));
+  std::memcpy(out, &high, sizeof high);
+  std::memcpy(out + 6, &low, sizeof low);
   return out + kDecimals;
 }
 
-// Appends a row's line, never more than the line field can hold. Eight bytes go at a time when
-// the whole field fits before `limit`: the bytes a word carries past the line's end are
-// overwritten by what follows it. The sheet is read afresh at every call, as it may change
-// between two samples.
-[[gnu::always_inline]] inline char* appendLine(char* out, const SheetRow& row, const char* limit) {
+// Appends a row's line, never more than the line field can hold, eight bytes at a time; the
+// caller leaves room for the whole field after `out`, since the bytes a word carries past the
+// line's end are only overwritten by what follows it. The sheet is read afresh at every call, as
+// it may change between two samples.
+[[gnu::always_inline]] inline char* appendLineWords(char* out, const SheetRow& row) {
   constexpr int kLongest = kLineCapacity - 1;
   static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
-  if constexpr (std::endian::native == std::endian::little) {
-    if (limit - out >= kLineCapacity) [[likely]] {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 #pragma GCC unroll 2
-      for (int offset = 0; offset < kLineCapacity; offset += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, row.line + offset, sizeof word);
-        std::memcpy(out + offset, &word, sizeof word);
-        // The lowest set bit marks the first zero byte (higher ones may be false).
-        const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-        if (zeros != 0) {
-          const int length = offset + std::countr_zero(zeros) / 8;
-          return out + (length < kLongest ? length : kLongest);
-        }
-      }
-      return out + kLongest;
+  for (int offset = 0; offset < kLineCapacity; offset += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, row.line + offset, sizeof word);
+    std::memcpy(out + offset, &word, sizeof word);
+    // The lowest set bit marks the first zero byte (higher ones may be false).
+    const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    if (zeros != 0) {
+      const int length = offset + std::countr_zero(zeros) / 8;
+      return out + (length < kLongest ? length : kLongest);
     }
   }
-  const std::size_t length = strnlen(row.line, kLongest);
+  return out + kLongest;
+}
+
+// The same without writing past the line, for a text near the end of its buffer.
+char* appendLine(char* out, const SheetRow& row) {
+  const std::size_t length = strnlen(row.line, kLineCapacity - 1);
   std::memcpy(out, row.line, length);
   return out + length;
 }
@@ -147,11 +149,20 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   }
   out += length;
   *out++ = ',';
-  for (int i = 1; i <= parameterCount; ++i) {
-    out = appendLine(out, sheet.rows[i], limit);
-    *out++ = ',';
+  const SheetRow& formula = sheet.rows[parameterCount + 1 + graphIndex];
+  if (limit - out >= (parameterCount + 1) * (kLineCapacity + 1)) [[likely]] {
+    for (int i = 1; i <= parameterCount; ++i) {
+      out = appendLineWords(out, sheet.rows[i]);
+      *out++ = ',';
+    }
+    out = appendLineWords(out, formula);
+  } else {
+    for (int i = 1; i <= parameterCount; ++i) {
+      out = appendLine(out, sheet.rows[i]);
+      *out++ = ',';
+    }
+    out = appendLine(out, formula);
   }
-  out = appendLine(out, sheet.rows[parameterCount + 1 + graphIndex], limit);
   *out = '\0';
   return static_cast<int>(out - text);
 }
