@@ -247,24 +247,26 @@ double applyBinary(Binary op, double left, double right) {
 //   additive expression -> additive expression ("+" | "-") multiplicative expression
 //   multiplicative expression -> multiplicative expression ("*" | "/") factor
 // Both operands are always evaluated; nothing short-circuits.
-// The levels are climbed from an operand `left` already read at `base` + 1: an operator of at
-// least `minLevel` takes it as its left operand, and its right operand takes every operator
-// that binds tighter, just as the rules above nest.
-double binaryTail(int base, double left, int minLevel) {
+// The levels are climbed from an operand `left` already read at `base` + 1, before the operator
+// `token`: an operator of at least `minLevel` takes it as its left operand, and its right operand
+// takes every operator that binds tighter, just as the rules above nest.
+double binaryTail(int base, double left, int minLevel, BinaryToken token) {
   for (;;) {
-    BinaryToken token = peekBinary();
     if (token.level < minLevel) return left;
     if (!shiftToken(token.length)) return 0.0;
     const int rightBase = theParser.depth;
     double right = factor();
     if (stopped()) return 0.0;
-    if (peekBinary().level > token.level) {
-      right = binaryTail(rightBase, right, token.level + 1);
+    BinaryToken next = peekBinary();
+    if (next.level > token.level) {
+      right = binaryTail(rightBase, right, token.level + 1, next);
       if (stopped()) return 0.0;
+      next = peekBinary();
     }
     left = applyBinary(token.op, left, right);
     holdEntries(base, kReduced);
     if (stopped()) return 0.0;
+    token = next;
   }
 }
 
@@ -275,8 +277,9 @@ double conditionalTail(int base, double condition);
 
 // The rest of a conditional expression whose first factor `left` stands at `base` + 1.
 inline double operandTail(int base, double left) {
-  if (peekBinary().level > 0) {
-    left = binaryTail(base, left, 1);
+  const BinaryToken token = peekBinary();
+  if (token.level > 0) {
+    left = binaryTail(base, left, 1, token);
     if (stopped()) return 0.0;
   }
   if (*theParser.input != '?') return left;

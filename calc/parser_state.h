@@ -142,32 +142,31 @@ inline bool startsWhiteSpace(const unsigned char* s) {
 void restOfWhiteSpace();
 
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
-// The white space after a token, empty or not, and at the start of the text. Most tokens are
+// The white space after a token, empty or not, and at the start of the text; false when the
+// parse stopped in it. Most tokens are
 // followed by a printable character that begins no comment, which the class table tells in one
 // lookup; next come plain spaces.
-inline void whiteSpace() {
+inline bool whiteSpace() {
   const unsigned char* s = theParser.input;
-  if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) {
-    emptyElement();
-    return;
-  }
+  if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) return emptyElement();
   // While it is read, white space is an entry of its own.
   if (theParser.depth == kStackEntries) [[unlikely]] {
     overflow();
-    return;
+    return false;
   }
   theParser.saved = 0;
   while (*s == ' ') ++s;
   theParser.input = s;
-  if (startsWhiteSpace(s)) restOfWhiteSpace();
+  if (!startsWhiteSpace(s)) return true;
+  restOfWhiteSpace();
+  return !stopped();
 }
 
 // Consumes a one- or two-character token with its white space.
 inline bool shiftToken(int length) {
   if (!shift()) return false;
   theParser.input += length;
-  whiteSpace();
-  return !stopped();
+  return whiteSpace();
 }
 
 // name -> letter | name (letter | digit)
@@ -193,8 +192,7 @@ inline int readName() {
   } while (hasClass(start[length], kNameCharacter));
   stack.cursor += length;
   theParser.input = start + length;
-  whiteSpace();
-  return stopped() ? 0 : length;
+  return whiteSpace() ? length : 0;
 }
 
 // The value of the fraction digits from `first` to `end`: built from the last digit backwards,
