@@ -1,7 +1,6 @@
 #include "calc/parser.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser_state.h"

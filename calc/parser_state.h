@@ -143,9 +143,8 @@ void restOfWhiteSpace();
 
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
 // The white space after a token, empty or not, and at the start of the text; false when the
-// parse stopped in it. Most tokens are
-// followed by a printable character that begins no comment, which the class table tells in one
-// lookup; next come plain spaces.
+// parse stopped in it. Most tokens are followed by a printable character that begins no
+// comment, which the class table tells in one lookup; next come plain spaces.
 inline bool whiteSpace() {
   const unsigned char* s = theParser.input;
   if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) return emptyElement();

@@ -20,10 +20,6 @@ constexpr int kRecentBits = 6;
 constexpr int kRecentSlots = 1 << kRecentBits;
 static_assert(kSymbolCapacity <= 255, "an entry's index fits a recent-lookup slot");
 
-// The first eight characters of a name as one number whose order is the names' byte-wise
-// order: the first character in the top byte, missing characters as zeros (a name holds no
-// NUL, so a shorter name sorts before every longer one it begins). Formula names are short, so
-// most comparisons end on the key alone. Reads kKeyLength bytes at `name` whatever `length`.
 // The bytes a name of each length below kKeyLength keeps of its key word; every longer name
 // keeps all eight.
 struct KeyMasks {
@@ -38,6 +34,10 @@ struct KeyMasks {
 };
 constexpr KeyMasks kKeyMasks;
 
+// The first eight characters of a name as one number whose order is the names' byte-wise
+// order: the first character in the top byte, missing characters as zeros (a name holds no
+// NUL, so a shorter name sorts before every longer one it begins). Formula names are short, so
+// most comparisons end on the key alone. Reads kKeyLength bytes at `name` whatever `length`.
 inline std::uint64_t nameKey(const char* name, int length) {
   std::uint64_t word;
   std::memcpy(&word, name, sizeof word);
