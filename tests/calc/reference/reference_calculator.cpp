@@ -53,65 +53,24 @@ struct Builtin {
   double (*one)(double);
   double (*two)(double, double);
 };
-double callAcos(double a) {
-  return std::acos(a);
-}
-double callAsin(double a) {
-  return std::asin(a);
-}
-double callAtan(double a) {
-  return std::atan(a);
-}
-double callAtan2(double a, double b) {
-  return std::atan2(a, b);
-}
-double callCos(double a) {
-  return std::cos(a);
-}
-double callCosh(double a) {
-  return std::cosh(a);
-}
-double callExp(double a) {
-  return std::exp(a);
-}
-double callFabs(double a) {
-  return std::fabs(a);
-}
-double callFmod(double a, double b) {
-  return std::fmod(a, b);
-}
-double callLog(double a) {
-  return std::log(a);
-}
-double callLog10(double a) {
-  return std::log10(a);
-}
-double callSin(double a) {
-  return std::sin(a);
-}
-double callSinh(double a) {
-  return std::sinh(a);
-}
-double callSqrt(double a) {
-  return std::sqrt(a);
-}
-double callTan(double a) {
-  return std::tan(a);
-}
-double callTanh(double a) {
-  return std::tanh(a);
-}
 const Builtin kBuiltins[] = {
-    {"acos", 1, callAcos, nullptr},   {"asin", 1, callAsin, nullptr},
-    {"atan", 1, callAtan, nullptr},   {"atan2", 2, nullptr, callAtan2},
-    {"cos", 1, callCos, nullptr},     {"cosh", 1, callCosh, nullptr},
-    {"exp", 1, callExp, nullptr},     {"fabs", 1, callFabs, nullptr},
-    {"fmod", 2, nullptr, callFmod},   {"log", 1, callLog, nullptr},
-    {"log10", 1, callLog10, nullptr}, {"sin", 1, callSin, nullptr},
-    {"sinh", 1, callSinh, nullptr},   {"sqrt", 1, callSqrt, nullptr},
-    {"tan", 1, callTan, nullptr},     {"tanh", 1, callTanh, nullptr},
+    {"acos", 1, [](double a) { return std::acos(a); }, nullptr},
+    {"asin", 1, [](double a) { return std::asin(a); }, nullptr},
+    {"atan", 1, [](double a) { return std::atan(a); }, nullptr},
+    {"atan2", 2, nullptr, [](double a, double b) { return std::atan2(a, b); }},
+    {"cos", 1, [](double a) { return std::cos(a); }, nullptr},
+    {"cosh", 1, [](double a) { return std::cosh(a); }, nullptr},
+    {"exp", 1, [](double a) { return std::exp(a); }, nullptr},
+    {"fabs", 1, [](double a) { return std::fabs(a); }, nullptr},
+    {"fmod", 2, nullptr, [](double a, double b) { return std::fmod(a, b); }},
+    {"log", 1, [](double a) { return std::log(a); }, nullptr},
+    {"log10", 1, [](double a) { return std::log10(a); }, nullptr},
+    {"sin", 1, [](double a) { return std::sin(a); }, nullptr},
+    {"sinh", 1, [](double a) { return std::sinh(a); }, nullptr},
+    {"sqrt", 1, [](double a) { return std::sqrt(a); }, nullptr},
+    {"tan", 1, [](double a) { return std::tan(a); }, nullptr},
+    {"tanh", 1, [](double a) { return std::tanh(a); }, nullptr},
 };
-constexpr int kBuiltinCount = sizeof kBuiltins / sizeof kBuiltins[0];
 
 // The binary operators by level, loosest first; within a level the two-character ones come
 // first so that they are matched before their first character alone.
