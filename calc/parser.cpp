@@ -448,7 +448,7 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
   // The name with its white space is one entry, "=" with its white space another; the white
   // space after "=" saved an entry when it was empty.
   stack.cursor += length;
-  holdEntries(base, 2);
+  holdEntries(base, kAssignDepth);
   theParser.saved = value == equals + 1 ? 1 : 0;
   theParser.input = value;
   assignmentTail(base, length, '=');

@@ -119,6 +119,7 @@ inline bool emptyElement() {
 // holds this many entries:
 constexpr int kReduced = 1;        // recognized: its rule's right side became one entry
 constexpr int kCallDepth = 3;      // a call's name, its "(" and its argument list so far
+constexpr int kAssignDepth = 2;    // an assigned name and its operator, before the right side
 constexpr int kExponentDepth = 3;  // a number's simple real, its "e" and its sign, empty or not
 constexpr int kLeadingDepth = 1;   // the text's leading white space, empty or not
 constexpr int kListDepth = 2;      // the leading white space and the statement list

@@ -27,6 +27,7 @@ constexpr unsigned long long kTenPower14 = 100000000000000ULL;
 // The eight decimal digits of v < 10^8 as ASCII in one little-endian word, first digit in the
 // lowest byte: split into halves of four, quarters of two and single digits, each step on all
 // lanes of the word at once (the divisions by 100 and 10 as multiply and shift, exact in range).
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
 std::uint64_t eightDigits(std::uint32_t v) {
   std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
   std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007fu;
@@ -95,7 +96,6 @@ char* writeFixed14(char* out, double x) {
 [[gnu::always_inline]] inline char* appendLineWords(char* out, const SheetRow& row) {
   constexpr int kLongest = kLineCapacity - 1;
   static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
-  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 #pragma GCC unroll 2
   for (int offset = 0; offset < kLineCapacity; offset += 8) {
     std::uint64_t word;
