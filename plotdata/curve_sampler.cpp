@@ -28,7 +28,7 @@ constexpr unsigned long long kTenPower14 = 100000000000000ULL;
 // lowest byte: split into halves of four, quarters of two and single digits, each step on all
 // lanes of the word at once (the divisions by 100 and 10 as multiply and shift, exact in range).
 static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
-std::uint64_t eightDigits(std::uint32_t v) {
+inline std::uint64_t eightDigits(std::uint32_t v) {
   std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
   std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007fu;
   x = ((x - hundreds * 100) << 16) | hundreds;
