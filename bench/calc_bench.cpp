@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -211,7 +212,25 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+// `calc_bench --curves=N` draws N default curves through CurveSampler::valueAt and exits: a run
+// short and steady enough for callgrind, which counts the instructions of each sample with
+//   valgrind --tool=callgrind --toggle-collect='CurveSampler::valueAt(double)' build/calc_bench --curves=20
+// (the total divided by 20 * 501 samples).
+int drawCurves(int curves) {
+  CurveSampler sampler(fdataSheet());
+  double sum = 0.0;
+  for (int c = 0; c < curves; ++c) {
+    clearVariables();
+    for (int i = 0; i < kSamples; ++i) sum += sampler.valueAt(sampleX(i));
+  }
+  std::printf("%d samples, sum of values %.17g\n", curves * kSamples, sum);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--curves=", 9) == 0) {
+    return drawCurves(std::atoi(argv[1] + 9));
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   if (!sameCurves()) return 1;

@@ -66,7 +66,7 @@ double callTanh(int n, const double* a) {
 
 }  // namespace
 
-// Sorted byte-wise by name: callBuiltin's binary search depends on it.
+// Sorted byte-wise by name, as the symbol table is.
 constexpr BuiltinEntry builtinTable[kBuiltinCount] = {
     {"acos", callAcos}, {"asin", callAsin}, {"atan", callAtan},   {"atan2", callAtan2},
     {"cos", callCos},   {"cosh", callCosh}, {"exp", callExp},     {"fabs", callFabs},
@@ -102,23 +102,38 @@ static_assert([] {
   return true;
 }());
 
+// The built-in names by a multiplicative hash of their keys into 32 slots, collision-free for
+// these sixteen names (checked below): a call finds its one candidate at once, and a matching
+// key means the same name.
+constexpr std::uint64_t kBuiltinHash = 0x2adf559a11cbc289u;
+constexpr int kBuiltinSlotBits = 5;
+constexpr int builtinSlot(std::uint64_t key) {
+  return static_cast<int>((key * kBuiltinHash) >> (64 - kBuiltinSlotBits));
+}
+struct BuiltinSlots {
+  // Index + 1 of the entry in each slot; 0 for none.
+  std::uint8_t entries[1 << kBuiltinSlotBits];
+  bool collisionFree = true;
+  constexpr BuiltinSlots() : entries() {
+    for (int i = 0; i < kBuiltinCount; ++i) {
+      std::uint8_t& slot = entries[builtinSlot(kBuiltinKeys.keys[i])];
+      if (slot != 0) collisionFree = false;
+      slot = static_cast<std::uint8_t>(i + 1);
+    }
+  }
+};
+constexpr BuiltinSlots kBuiltinSlots;
+static_assert(kBuiltinSlots.collisionFree, "every built-in name has a slot of its own");
+
 }  // namespace
 
 double callBuiltin(int nameLength, int argumentCount) {
   const std::uint64_t key = nameKey(endName(nameLength), nameLength);
   // The arguments are consumed whether or not the function exists.
   const double* arguments = popArguments(argumentCount);
-  int lo = 0;
-  int hi = kBuiltinCount - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    const std::uint64_t entry = kBuiltinKeys.keys[mid];
-    if (key == entry) return builtinTable[mid].handler(argumentCount, arguments);
-    if (key < entry) {
-      hi = mid - 1;
-    } else {
-      lo = mid + 1;
-    }
+  const int entry = kBuiltinSlots.entries[builtinSlot(key)];
+  if (entry != 0 && kBuiltinKeys.keys[entry - 1] == key) {
+    return builtinTable[entry - 1].handler(argumentCount, arguments);
   }
   setError("Unknown Function");
   return 0.0;

@@ -1,5 +1,5 @@
-// The sixteen built-in functions a formula may call, found by binary search in a table sorted
-// like the symbol table, and the power operation behind "**" and a number's exponent.
+// The sixteen built-in functions a formula may call, in a table sorted like the symbol table and
+// found by a hash of their names, and the power operation behind "**" and a number's exponent.
 #pragma once
 
 // Takes the number of arguments written in the call and the first of them (the others follow).

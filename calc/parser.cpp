@@ -63,13 +63,13 @@ double call(int base, int nameLength) {
       pushArgument(argument);
       if (stopped()) return 0.0;
       ++count;
-      theParser.depth = base + 3;
+      holdEntries(base, kCallDepth);
       if (*theParser.input != ',') break;
       if (!shiftToken(1)) return 0.0;
     }
   } else {
     if (!emptyElement()) return 0.0;
-    theParser.depth = base + 3;
+    holdEntries(base, kCallDepth);
   }
   if (*theParser.input != ')') {
     syntaxError(false);
@@ -77,7 +77,7 @@ double call(int base, int nameLength) {
   }
   if (!shiftToken(1)) return 0.0;
   double value = callBuiltin(nameLength, count);
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return value;
 }
 
@@ -110,7 +110,7 @@ double primary() {
         return 0.0;
       }
       if (!shiftToken(1)) return 0.0;
-      theParser.depth = base + 1;
+      holdEntries(base, kReduced);
       return operand;
     case '-':
     case '+':
@@ -118,7 +118,7 @@ double primary() {
       if (!shiftToken(1)) return 0.0;
       operand = primary();
       if (stopped()) return 0.0;
-      theParser.depth = base + 1;
+      holdEntries(base, kReduced);
       if (c == '-') return -operand;  // 0.0 gives -0.0
       if (c == '+') return operand;
       return truth(!isTrue(operand));
@@ -136,7 +136,7 @@ double factor();
   if (!shiftToken(2)) return 0.0;
   double right = factor();
   if (stopped()) return 0.0;
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return power(left, right);
 }
 
@@ -246,24 +246,26 @@ double applyBinary(Binary op, double left, double right) {
 //   additive expression -> additive expression ("+" | "-") multiplicative expression
 //   multiplicative expression -> multiplicative expression ("*" | "/") factor
 // Both operands are always evaluated; nothing short-circuits.
-// The levels are climbed from an operand `left` already read at `base` + 1: an operator of at
-// least `minLevel` takes it as its left operand, and its right operand takes every operator
-// that binds tighter, just as the rules above nest.
-double binaryTail(int base, double left, int minLevel) {
+// The levels are climbed from an operand `left` already read at `base` + 1, before the operator
+// `token`: an operator of at least `minLevel` takes it as its left operand, and its right operand
+// takes every operator that binds tighter, just as the rules above nest.
+double binaryTail(int base, double left, int minLevel, BinaryToken token) {
   for (;;) {
-    BinaryToken token = peekBinary();
     if (token.level < minLevel) return left;
     if (!shiftToken(token.length)) return 0.0;
     const int rightBase = theParser.depth;
     double right = factor();
     if (stopped()) return 0.0;
-    if (peekBinary().level > token.level) {
-      right = binaryTail(rightBase, right, token.level + 1);
+    BinaryToken next = peekBinary();
+    if (next.level > token.level) {
+      right = binaryTail(rightBase, right, token.level + 1, next);
       if (stopped()) return 0.0;
+      next = peekBinary();
     }
     left = applyBinary(token.op, left, right);
-    theParser.depth = base + 1;
+    holdEntries(base, kReduced);
     if (stopped()) return 0.0;
+    token = next;
   }
 }
 
@@ -274,8 +276,9 @@ double conditionalTail(int base, double condition);
 
 // The rest of a conditional expression whose first factor `left` stands at `base` + 1.
 inline double operandTail(int base, double left) {
-  if (peekBinary().level > 0) {
-    left = binaryTail(base, left, 1);
+  const BinaryToken token = peekBinary();
+  if (token.level > 0) {
+    left = binaryTail(base, left, 1, token);
     if (stopped()) return 0.0;
   }
   if (*theParser.input != '?') return left;
@@ -311,38 +314,15 @@ inline double expressionTail(int base, double left) {
   if (!shiftToken(1)) return 0.0;
   double last = conditional();
   if (stopped()) return 0.0;
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return isTrue(condition) ? middle : last;
 }
 
-// expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
-// The variable is looked up only once the right side is evaluated, so a new one is created
-// then. "/=" divides without the divisor check.
-double expression() {
-  const int base = theParser.depth;
-  if (!hasClass(*theParser.input, kLetter)) {
-    double left = primary();
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
-  }
-  int length = readName();
-  if (stopped()) return 0.0;
-  const unsigned char* s = theParser.input;
-  int opLength;
-  unsigned char op;
-  if (s[0] == '=' && s[1] != '=') {
-    op = '=';
-    opLength = 1;
-  } else if ((s[0] == '+' || s[0] == '-' || s[0] == '*' || s[0] == '/') && s[1] == '=') {
-    op = s[0];
-    opLength = 2;
-  } else {
-    // Not assigned to: the name is the first operand's primary.
-    double left = namedPrimary(base, length);
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
-  }
-  if (!shiftToken(opLength)) return 0.0;
+// The right side of an assignment to the name of `length` characters standing at `base` + 1,
+// after its operator `op` ("=", or the first character of "+=", "-=", "*=", "/="), then the
+// assignment. The variable is looked up only once the right side is evaluated, so a new one is
+// created then. "/=" divides without the divisor check.
+double assignmentTail(int base, int length, unsigned char op) {
   // A parameter's value is a number alone: read it without going through expression and
   // primary, which would do just this.
   double right;
@@ -373,19 +353,121 @@ double expression() {
       place = place / right;
       break;
   }
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
   return place;
+}
+
+// expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
+double expression() {
+  const int base = theParser.depth;
+  if (!hasClass(*theParser.input, kLetter)) {
+    double left = primary();
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
+  }
+  int length = readName();
+  if (stopped()) return 0.0;
+  const unsigned char* s = theParser.input;
+  int opLength;
+  unsigned char op;
+  if (s[0] == '=' && s[1] != '=') {
+    op = '=';
+    opLength = 1;
+  } else if ((s[0] == '+' || s[0] == '-' || s[0] == '*' || s[0] == '/') && s[1] == '=') {
+    op = s[0];
+    opLength = 2;
+  } else {
+    // Not assigned to: the name is the first operand's primary.
+    double left = namedPrimary(base, length);
+    if (stopped()) return 0.0;
+    return expressionTail(base, left);
+  }
+  if (!shiftToken(opLength)) return 0.0;
+  return assignmentTail(base, length, op);
+}
+
+// Spaces and nothing else, from `s` on; a character is read only once the one before it has
+// proved to be a space, never past the text's end.
+inline const unsigned char* skipSpaces(const unsigned char* s) {
+  while (s[0] == ' ' && s[1] == ' ') s += 2;
+  return s + (s[0] == ' ');
+}
+
+// expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
+// every line of a plotted text begins: the name's characters are pushed and the two tokens with
+// their white space counted at once. When the value is a plain number, digits with an optional
+// fraction followed by "," or ";" or the end of the text, as in the x and parameter lines, the
+// whole statement is read here in one pass: the number read, the variable looked up and
+// assigned, the parse left where the general rules would leave it. Within a statement standing
+// at `base` nothing of this can reach a limit of the stacks but a long fraction or name, which
+// is left to the general rules. Yields false, having changed nothing the parse depends on, for
+// a statement of any other beginning.
+[[gnu::always_inline]] inline bool assignmentStatement(int base) {
+  // The name goes onto the character stack while it is scanned, above the cursor.
+  CharacterStack& stack = theCalculator.names;
+  char* const out = stack.chars + stack.cursor;
+  const int room = kCharacterCapacity - stack.cursor;
+  const unsigned char* const name = theParser.input;
+  int length = 0;
+  do {
+    if (length == room) [[unlikely]]
+      return false;
+    out[length] = static_cast<char>(name[length]);
+    ++length;
+  } while (hasClass(name[length], kNameCharacter));
+  const unsigned char* s = skipSpaces(name + length);
+  if (s[0] != '=' || s[1] == '=') return false;
+  const unsigned char* const equals = s;
+  const unsigned char* const value = skipSpaces(s + 1);
+  if (startsWhiteSpace(value)) return false;
+  s = value;
+  if (isDigit(*s)) {
+    double number = integerValue(s);
+    bool plain = true;
+    if (*s == '.') {
+      const unsigned char* const first = ++s;
+      while (isDigit(*s)) ++s;
+      // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
+      if (s - first > kStackEntries - (base + 4)) [[unlikely]] {
+        plain = false;
+      } else if (s != first) {
+        number += fractionValue(first, s);
+      }
+    }
+    if (plain && (*s == ',' || *s == ';' || *s == 0)) {
+      // The name comes off the stack again for the lookup, as endName would take it.
+      theParser.input = s;
+      out[length] = '\0';
+      double* place = findOrInsert(theCalculator.symbols, out, length);
+      if (place == nullptr) [[unlikely]]
+        place = &spareVariable();
+      *place = number;
+      return true;
+    }
+  }
+  // The name with its white space is one entry, "=" with its white space another; the white
+  // space after "=" saved an entry when it was empty.
+  stack.cursor += length;
+  holdEntries(base, kAssignDepth);
+  theParser.saved = value == equals + 1 ? 1 : 0;
+  theParser.input = value;
+  assignmentTail(base, length, '=');
+  return true;
 }
 
 // expressions -> [expression] | expressions ("," | ";") [expression]
 inline void statement() {
   const int base = theParser.depth;
+  if (hasClass(*theParser.input, kLetter) && assignmentStatement(base)) {
+    holdEntries(base, kReduced);
+    return;
+  }
   if (startsExpression(*theParser.input)) {
     expression();
   } else {
     emptyElement();
   }
-  theParser.depth = base + 1;
+  holdEntries(base, kReduced);
 }
 
 }  // namespace
@@ -398,20 +480,24 @@ void parseText(const char* text) {
   theParser.depth = 0;
   theParser.saved = 0;
   theCalculator.error.status = ParseStatus::Running;
-  leadingWhiteSpace();
+  whiteSpace();  // the text's leading white space, which stays an entry of its own
   if (stopped()) return;
-  theParser.depth = 1;
-  statement();
-  while (!stopped()) {
-    unsigned char c = *theParser.input;
+  holdEntries(0, kLeadingDepth);
+  for (;;) {
+    // After the leading white space, or after the statement list and its separator.
+    statement();
+    if (stopped()) return;
+    holdEntries(0, kListDepth);
+    const unsigned char c = *theParser.input;
     if (c == ',' || c == ';') {
       if (!shiftToken(1)) return;
-      statement();
-      theParser.depth = 2;
-    } else if (c == 0) {
-      if (shift()) theCalculator.error.status = ParseStatus::Accepted;
     } else {
-      syntaxError(false);
+      if (c != 0) {
+        syntaxError(false);
+      } else if (shift()) {
+        theCalculator.error.status = ParseStatus::Accepted;
+      }
+      return;
     }
   }
 }

@@ -3,6 +3,8 @@
 // Internal to calc/: the grammar rules in parser.cpp and the token readers in tokens.cpp share it.
 #pragma once
 
+#include <cassert>
+
 #include "calc/runtime.h"
 
 // Indices 0 to 36. The limits on nesting of the language follow from this size and from the
@@ -93,11 +95,12 @@ void overflow();
 
 // Makes room for the token at the input; the caller consumes it.
 inline bool shift() {
-  if (theParser.depth == kStackEntries) {
+  if (theParser.depth == kStackEntries) [[unlikely]] {
     overflow();
     return false;
   }
   ++theParser.depth;
+  assert(theParser.depth <= kStackEntries);
   theParser.saved = 0;
   return true;
 }
@@ -105,11 +108,25 @@ inline bool shift() {
 // Recognizes an absent optional part; the caller sets the depth it leaves.
 inline bool emptyElement() {
   ++theParser.saved;
-  if (theParser.depth + theParser.saved > kStackEntries - 1) {
+  if (theParser.depth + theParser.saved > kStackEntries - 1) [[unlikely]] {
     overflow();
     return false;
   }
   return true;
+}
+
+// Where the parser sets the depth instead of counting shifts, a construct that began at `base`
+// holds this many entries:
+constexpr int kReduced = 1;        // recognized: its rule's right side became one entry
+constexpr int kCallDepth = 3;      // a call's name, its "(" and its argument list so far
+constexpr int kAssignDepth = 2;    // an assigned name and its operator, before the right side
+constexpr int kExponentDepth = 3;  // a number's simple real, its "e" and its sign, empty or not
+constexpr int kLeadingDepth = 1;   // the text's leading white space, empty or not
+constexpr int kListDepth = 2;      // the leading white space and the statement list
+
+inline void holdEntries(int base, int entries) {
+  theParser.depth = base + entries;
+  assert(theParser.depth <= kStackEntries);
 }
 
 // Ends the parse with a syntax error at the character not yet consumed. Only right after a "."
@@ -121,93 +138,115 @@ inline bool startsWhiteSpace(const unsigned char* s) {
   return hasClass(s[0], kMaybeWhiteSpace) && (s[0] != '/' || s[1] == '*' || s[1] == '/');
 }
 
-// Reads the white space that begins at the input.
-void presentWhiteSpace();
-
 // The rest of a run of white space, from a character that begins white space other than a
-// space.
+// space: tabs, newlines and comments, which most texts never have.
 void restOfWhiteSpace();
 
-// The white space after a token, empty or not. Most tokens are followed by a printable
-// character that begins no comment, which the class table tells in one lookup; next come
-// plain spaces, read here without a call.
-inline void whiteSpace() {
+// white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
+// The white space after a token, empty or not, and at the start of the text; false when the
+// parse stopped in it. Most tokens are followed by a printable character that begins no
+// comment, which the class table tells in one lookup; next come plain spaces.
+inline bool whiteSpace() {
   const unsigned char* s = theParser.input;
-  if (!hasClass(*s, kMaybeWhiteSpace)) {
-    emptyElement();
-  } else if (*s == ' ' && theParser.depth != kStackEntries) {
-    theParser.saved = 0;
-    do ++s;
-    while (*s == ' ');
-    theParser.input = s;
-    if (startsWhiteSpace(s)) restOfWhiteSpace();
-  } else if (startsWhiteSpace(s)) {
-    presentWhiteSpace();
-  } else {
-    emptyElement();
+  if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) return emptyElement();
+  // While it is read, white space is an entry of its own.
+  if (theParser.depth == kStackEntries) [[unlikely]] {
+    overflow();
+    return false;
   }
-}
-
-// The text's leading white space, which stays an entry of its own.
-inline void leadingWhiteSpace() {
-  whiteSpace();
+  theParser.saved = 0;
+  while (*s == ' ') ++s;
+  theParser.input = s;
+  if (!startsWhiteSpace(s)) return true;
+  restOfWhiteSpace();
+  return !stopped();
 }
 
 // Consumes a one- or two-character token with its white space.
 inline bool shiftToken(int length) {
   if (!shift()) return false;
   theParser.input += length;
-  whiteSpace();
-  return !stopped();
+  return whiteSpace();
 }
-
-// readName for a name that finds the parser stack or the character stack full: it stops where
-// the pushes one by one would.
-int readNameAtLimit();
 
 // name -> letter | name (letter | digit)
 // Reads a name with its white space, each character pushed as it is read, and leaves them as
 // one entry; yields its length, or 0 when the parse stopped.
 inline int readName() {
+  if (!shift()) return 0;
   CharacterStack& stack = theCalculator.names;
-  const unsigned char* start = theParser.input;
-  if (theParser.depth == kStackEntries) return readNameAtLimit();
-  // Copied while it is scanned, as far as the character stack has room.
-  const int room = kCharacterCapacity - stack.cursor;
+  const unsigned char* const start = theParser.input;
   char* const out = stack.chars + stack.cursor;
+  const int room = kCharacterCapacity - stack.cursor;
   int length = 0;
   do {
-    if (length == room) return readNameAtLimit();
+    if (length == room) [[unlikely]] {
+      // The character that finds the stack full is consumed, then dropped with the report.
+      stack.cursor = kCharacterCapacity;
+      theParser.input = start + length + 1;
+      pushNameChar(static_cast<char>(start[length]));
+      return 0;
+    }
     out[length] = static_cast<char>(start[length]);
     ++length;
   } while (hasClass(start[length], kNameCharacter));
-  ++theParser.depth;
-  theParser.saved = 0;
   stack.cursor += length;
   theParser.input = start + length;
-  whiteSpace();
-  return stopped() ? 0 : length;
+  return whiteSpace() ? length : 0;
 }
 
-// Reads a number of any form with its white space.
-double readAnyNumber();
+// The value of the fraction digits from `first` to `end`: built from the last digit backwards,
+// (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
+double fractionValue(const unsigned char* first, const unsigned char* end);
 
-// Reads a number with its white space. A plain integer, the common case, is read here; any
-// other form is read again from its start by readAnyNumber, this reading having changed nothing.
-inline double readNumber() {
+// fraction part -> digit | digit fraction part
+// The digits from the input on, each an entry until the number ends.
+double readFraction();
+
+// integer part -> digit | integer part digit
+// The value of the digits from `s` (a digit) on, L * 10 + code - 48 from left to right in
+// doubles; `s` is left after them. The code is added before 48 is taken off: in doubles that
+// rounds differently from adding the digit's value.
+inline double integerValue(const unsigned char*& s) {
+  double integer = *s - '0';
+  while (isDigit(*++s)) integer = integer * 10.0 + *s - 48;
+  return integer;
+}
+
+double readExponent(int base, double value);
+
+// real -> simple real [("e" | "E") ["+" | "-"] exponent]
+// simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
+// Reads a number with its white space.
+[[gnu::always_inline]] inline double readNumber() {
+  const int base = theParser.depth;
+  double value;
+  if (!shift()) return 0.0;
   const unsigned char* s = theParser.input;
-  if (isDigit(*s) && theParser.depth != kStackEntries) {
-    // As readAnyNumber computes it.
-    double integer = *s - '0';
-    while (isDigit(*++s)) integer = integer * 10.0 + *s - 48;
-    if (*s != '.' && *s != 'e' && *s != 'E') {
-      ++theParser.depth;
-      theParser.saved = 0;
-      theParser.input = s;
-      if (!emptyElement()) return 0.0;  // the absent "."
-      whiteSpace();
-      return integer;
+  if (isDigit(*s)) {
+    value = integerValue(s);
+    theParser.input = s;
+    if (*s == '.') {
+      if (!shift()) return 0.0;
+      consumePlain();
+      if (isDigit(*theParser.input)) value += readFraction();
+    } else if (!emptyElement()) {  // the absent "."
+      return 0.0;
     }
+  } else {
+    consumePlain();  // the "."
+    if (!isDigit(*theParser.input)) [[unlikely]] {
+      syntaxError(true);
+      return 0.0;
+    }
+    value = readFraction();
   }
-  return readAnyNumber();
+  if (stopped()) return 0.0;
+  holdEntries(base, kReduced);
+  // An e or E right after a number always begins its exponent.
+  if (*theParser.input == 'e' || *theParser.input == 'E') [[unlikely]] {
+    return readExponent(base, value);
+  }
+  whiteSpace();
+  return value;
 }

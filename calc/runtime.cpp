@@ -6,6 +6,23 @@
 
 Calculator theCalculator;
 
+namespace {
+
+// Whether any floating-point exception traps. On x86 this is what the C library's fegetexcept
+// reads, the x87 control word's mask bits (feenableexcept unmasks them together with the SSE
+// ones), read here without the call.
+bool trapsUnmasked() {
+#if defined(__x86_64__) || defined(__i386__)
+  unsigned short control;
+  __asm__("fnstcw %0" : "=m"(control));
+  return (~control & FE_ALL_EXCEPT) != 0;
+#else
+  return fegetexcept() != 0;
+#endif
+}
+
+}  // namespace
+
 void setError(const char* message) {
   ErrorState& error = theCalculator.error;
   if (error.status == ParseStatus::Running) error.status = ParseStatus::SemanticError;
@@ -23,7 +40,7 @@ int evaluateText(const char* text) {
   resetStacks();
   // Overflow and invalid operations must give infinities and NaNs, never a trap. The default
   // environment masks every exception; only a host that unmasked some pays for the switch.
-  bool trapsEnabled = fegetexcept() != 0;
+  bool trapsEnabled = trapsUnmasked();
   std::fenv_t saved;
   if (trapsEnabled) std::feholdexcept(&saved);
   parseText(text != nullptr ? text : "");

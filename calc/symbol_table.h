@@ -20,6 +20,20 @@ constexpr int kRecentBits = 6;
 constexpr int kRecentSlots = 1 << kRecentBits;
 static_assert(kSymbolCapacity <= 255, "an entry's index fits a recent-lookup slot");
 
+// The bytes a name of each length below kKeyLength keeps of its key word; every longer name
+// keeps all eight.
+struct KeyMasks {
+  std::uint64_t masks[kKeyLength + 1];
+  constexpr KeyMasks() : masks() {
+    for (int length = 0; length <= kKeyLength; ++length) {
+      masks[length] = length == 0            ? 0
+                      : length == kKeyLength ? ~std::uint64_t{0}
+                                             : ~(~std::uint64_t{0} >> (8 * length));
+    }
+  }
+};
+constexpr KeyMasks kKeyMasks;
+
 // The first eight characters of a name as one number whose order is the names' byte-wise
 // order: the first character in the top byte, missing characters as zeros (a name holds no
 // NUL, so a shorter name sorts before every longer one it begins). Formula names are short, so
@@ -28,8 +42,7 @@ inline std::uint64_t nameKey(const char* name, int length) {
   std::uint64_t word;
   std::memcpy(&word, name, sizeof word);
   if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  if (length < kKeyLength) word &= ~(~std::uint64_t{0} >> (8 * length));
-  return word;
+  return word & kKeyMasks.masks[length < kKeyLength ? length : kKeyLength];
 }
 
 struct SymbolEntry {

@@ -83,74 +83,14 @@ void restOfWhiteSpace() {
   }
 }
 
-// white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
-// Read after every token and at the start of the text. Comments do not nest, and a text may not
-// end inside one: a line comment needs its newline.
-void presentWhiteSpace() {
-  if (theParser.depth == kStackEntries) {
-    overflow();
-    return;
-  }
-  theParser.saved = 0;
-  // Spaces are the common case: no newline, no comment to look for.
-  const unsigned char* s = theParser.input;
-  while (*s == ' ') ++s;
-  theParser.input = s;
-  if (startsWhiteSpace(s)) restOfWhiteSpace();
-}
-
-// readName one character at a time, for a name that meets a full stack.
-int readNameAtLimit() {
-  if (!shift()) return 0;
-  CharacterStack& stack = theCalculator.names;
-  const unsigned char* start = theParser.input;
-  const unsigned char* end = start;
-  char* out = stack.chars + stack.cursor;
-  char* const limit = stack.chars + kCharacterCapacity;
-  do {
-    if (out == limit) {
-      // The character is consumed, then dropped with the report.
-      stack.cursor = kCharacterCapacity;
-      theParser.input = end + 1;
-      pushNameChar(static_cast<char>(*end));
-      return 0;
-    }
-    *out++ = static_cast<char>(*end++);
-  } while (hasClass(*end, kNameCharacter));
-  stack.cursor = static_cast<int>(out - stack.chars);
-  theParser.input = end;
-  whiteSpace();
-  return stopped() ? 0 : static_cast<int>(end - start);
-}
-
-namespace {
-
 // Whether the eight characters before `p` are all "0"; they must be the text's.
-bool eightZerosBefore(const unsigned char* p) {
+static bool eightZerosBefore(const unsigned char* p) {
   std::uint64_t eight;
   std::memcpy(&eight, p - 8, sizeof eight);
   return eight == 0x3030303030303030u;
 }
 
-// fraction part -> digit | digit fraction part
-// Every digit waits on the stack until the number ends; then the value builds from the last
-// digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
-double readFraction() {
-  const unsigned char* first = theParser.input;
-  const unsigned char* end = first + 1;
-  while (isDigit(*end)) ++end;
-  int digits = static_cast<int>(end - first);
-  int room = kStackEntries - theParser.depth;
-  if (digits > room) {
-    // The digit that finds every entry in use is not consumed.
-    theParser.input += room;
-    theParser.depth = kStackEntries;
-    overflow();
-    return 0.0;
-  }
-  theParser.depth += digits;
-  theParser.saved = 0;
-  theParser.input = end;
+double fractionValue(const unsigned char* first, const unsigned char* end) {
   // Trailing zeros leave the value at +0.0, so the building starts at the last other digit; a
   // plotted x is written with fourteen digits, most of them trailing zeros.
   const unsigned char* last = end;
@@ -165,78 +105,61 @@ double readFraction() {
   return fraction;
 }
 
-}  // namespace
+// fraction part -> digit | digit fraction part
+// Every digit waits on the stack until the number ends.
+double readFraction() {
+  const unsigned char* first = theParser.input;
+  const unsigned char* end = first + 1;
+  while (isDigit(*end)) ++end;
+  int digits = static_cast<int>(end - first);
+  int room = kStackEntries - theParser.depth;
+  if (digits > room) [[unlikely]] {
+    // The digit that finds every entry in use is not consumed.
+    theParser.input += room;
+    holdEntries(0, kStackEntries);
+    overflow();
+    return 0.0;
+  }
+  holdEntries(theParser.depth, digits);
+  theParser.saved = 0;
+  theParser.input = end;
+  return fractionValue(first, end);
+}
 
-// real -> simple real [("e" | "E") ["+" | "-"] exponent]
-// simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
-// The integer part is L * 10 + code - 48 from left to right, in doubles.
-double readAnyNumber() {
-  const int base = theParser.depth;
-  double value;
-  if (isDigit(*theParser.input)) {
-    if (!shift()) return 0.0;
-    double integer = *theParser.input - '0';
-    consumePlain();
-    while (isDigit(*theParser.input)) {
-      // Left to right as written, so the code is added before 48 is taken off: in doubles
-      // that rounds differently from adding the digit's value.
-      integer = integer * 10.0 + *theParser.input - 48;
-      consumePlain();
-    }
-    value = integer;
-    if (*theParser.input == '.') {
-      if (!shift()) return 0.0;
-      consumePlain();
-      if (isDigit(*theParser.input)) value += readFraction();
-    } else if (!emptyElement()) {
-      return 0.0;
-    }
-  } else {
+// The exponent of a number whose simple real `value` stands at `base` + 1, with the white space
+// after it: ("e" | "E") ["+" | "-"] exponent, exponent -> digit | exponent digit.
+double readExponent(int base, double value) {
+  if (!shift()) return 0.0;
+  consumePlain();
+  bool negative = false;
+  if (*theParser.input == '+' || *theParser.input == '-') {
+    negative = *theParser.input == '-';
     if (!shift()) return 0.0;
     consumePlain();
     if (!isDigit(*theParser.input)) {
       syntaxError(true);
       return 0.0;
     }
-    value = readFraction();
-  }
-  if (stopped()) return 0.0;
-  theParser.depth = base + 1;
-
-  // An e or E right after a number always begins its exponent.
-  if (*theParser.input == 'e' || *theParser.input == 'E') {
-    if (!shift()) return 0.0;
-    consumePlain();
-    bool negative = false;
-    if (*theParser.input == '+' || *theParser.input == '-') {
-      negative = *theParser.input == '-';
-      if (!shift()) return 0.0;
-      consumePlain();
-      if (!isDigit(*theParser.input)) {
-        syntaxError(true);
-        return 0.0;
-      }
-    } else {
-      if (!emptyElement()) return 0.0;
-      theParser.depth = base + 3;
-      if (!isDigit(*theParser.input)) {
-        syntaxError(false);
-        return 0.0;
-      }
+  } else {
+    if (!emptyElement()) return 0.0;  // the absent "+"
+    holdEntries(base, kExponentDepth);
+    if (!isDigit(*theParser.input)) {
+      syntaxError(false);
+      return 0.0;
     }
-    if (!shift()) return 0.0;
-    // The exponent is a 32-bit int. One whose digits go past the int range saturates at its
-    // end instead of wrapping, so 1e4294967297 is inf and 1e-4294967297 is 0, as the digits say;
-    // every exponent within the range means exactly what it reads.
-    std::int32_t exponent = 0;
-    do {
-      const std::int32_t digit = *theParser.input - '0';
-      exponent = exponent > (INT32_MAX - digit) / 10 ? INT32_MAX : exponent * 10 + digit;
-      consumePlain();
-    } while (isDigit(*theParser.input));
-    value *= power(10.0, negative ? -exponent : exponent);
-    theParser.depth = base + 1;
   }
+  if (!shift()) return 0.0;
+  // The exponent is a 32-bit int. One whose digits go past the int range saturates at its end
+  // instead of wrapping, so 1e4294967297 is inf and 1e-4294967297 is 0, as the digits say; every
+  // exponent within the range means exactly what it reads.
+  std::int32_t exponent = 0;
+  do {
+    const std::int32_t digit = *theParser.input - '0';
+    exponent = exponent > (INT32_MAX - digit) / 10 ? INT32_MAX : exponent * 10 + digit;
+    consumePlain();
+  } while (isDigit(*theParser.input));
+  value *= power(10.0, negative ? -exponent : exponent);
+  holdEntries(base, kReduced);
   whiteSpace();
   return value;
 }

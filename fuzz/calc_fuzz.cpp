@@ -1,14 +1,21 @@
 // libFuzzer target for the calculator: every input is evaluated as a text, twice, once on the
 // table left by earlier inputs and once after every second input has emptied it, so that full
-// tables, long-lived variables and fresh starts all meet arbitrary bytes. After each evaluation
-// the calculator's observable state must still be coherent.
+// tables, long-lived variables and fresh starts all meet arbitrary bytes. Each evaluation runs
+// on the calculator and on the plain reference calculator, which must leave the same result,
+// status, report and position, symbol table, spare variable and standard error output; and the
+// calculator's observable state must still be coherent.
+#include <sanitizer/common_interface_defs.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "calc/calculator.h"
+#include "tests/calc/reference/comparison.h"
 
 namespace {
 
@@ -48,15 +55,42 @@ void checkState(int result) {
 }
 
 unsigned long inputs = 0;
+ReferenceCalculator reference;
+StderrCapture* capture = nullptr;
+// The standard error the fuzzer started with, for the report of a disagreement: libFuzzer sends
+// the target's own standard error to /dev/null, and the capture borrows it while a text runs.
+int reportFd = 2;
+
+void evaluate(const char* text) {
+  const Comparison c = evaluateBoth(reference, *capture, text);
+  if (!c.same) {
+    const std::string report = "calculator and reference disagree on " + cStringLiteral(text) +
+                               "\ncalculator:\n  " + describeOutcome(c.program) +
+                               "\nreference:\n  " + describeOutcome(c.reference) + "\n";
+    if (write(reportFd, report.data(), report.size()) < 0) std::abort();
+    std::abort();
+  }
+  checkState(c.program.result);
+}
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  reportFd = dup(2);
+  if (reportFd < 0) reportFd = 2;
+  // A sanitizer report while standard error is captured must not vanish into the pipe.
+  __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reportFd)));
+  capture = new StderrCapture;
+  mirrorCalculator(reference);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The calculator reads up to a NUL; an exact-size copy lets the sanitizer catch any read past it.
   std::vector<char> text(data, data + size);
   text.push_back('\0');
-  checkState(evaluateText(text.data()));
-  if (++inputs % 2 == 0) clearVariables();
-  checkState(evaluateText(text.data()));
+  evaluate(text.data());
+  if (++inputs % 2 == 0) clearBoth(reference);
+  evaluate(text.data());
   return 0;
 }

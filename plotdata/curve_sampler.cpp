@@ -1,8 +1,10 @@
 #include "plotdata/curve_sampler.h"
 
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "calc/calculator.h"
@@ -15,25 +17,43 @@ constexpr int kDecimals = 14;
 // "%.14f" of x (no padding), exactly as printf rounds it: to nearest, ties to even. For
 // |x| < kFastLimit the scaled value x * 10^14 fits 64 bits and is computed exactly from the
 // double's integer mantissa (m * 2^e * 2^14 * 5^14, at most 86 bits, so in 128-bit arithmetic);
-// larger magnitudes go to the library. Yields the end of the written text.
-constexpr double kFastLimit = 90000.0;  // 9e4 * 1e14 < 2^63
+// larger magnitudes go to the library. Yields the end of the written text, at most
+// kFastNumberLength characters on from `out` for |x| < kFastLimit.
+constexpr double kFastLimit = 90000.0;                    // 9e4 * 1e14 < 2^63
+constexpr int kFastNumberLength = 1 + 5 + 1 + kDecimals;  // "-89999.99999999999999"
 constexpr unsigned long long kFivePower14 = 6103515625ULL;
 constexpr unsigned long long kTenPower14 = 100000000000000ULL;
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+
+// The eight decimal digits of v < 10^8 as ASCII in one little-endian word, first digit in the
+// lowest byte: split into halves of four, quarters of two and single digits, each step on all
+// lanes of the word at once (the divisions by 100 and 10 as multiply and shift, exact in range).
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+inline std::uint64_t eightDigits(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007f0000007fu;
+  x = ((x - hundreds * 100) << 16) | hundreds;
+  std::uint64_t tens = ((x * 103) >> 10) & 0x000f000f000f000fu;
+  x = ((x - tens * 10) << 8) | tens;
+  return x + 0x3030303030303030u;
+}
 
 char* writeFixed14(char* out, double x) {
   if (!(std::fabs(x) < kFastLimit)) {
     return std::to_chars(out, out + kMaxFixedXLength, x, std::chars_format::fixed, kDecimals).ptr;
   }
-  if (std::signbit(x)) *out++ = '-';
-  int exponent;
-  const double fraction = std::frexp(std::fabs(x), &exponent);  // |x| = fraction * 2^exponent
-  const auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+  // |x| = mantissa * 2^exponent, read from the bits.
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  if (bits >> 63) *out++ = '-';
+  const int biased = static_cast<int>(bits >> 52) & 0x7ff;
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  int exponent = -1074;
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
   const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kFivePower14;
-  const int shift = 53 - exponent - 14;  // x * 10^14 = product / 2^shift
+  const int shift = -exponent - 14;  // x * 10^14 = product / 2^shift
   unsigned long long scaled;
   if (shift <= 0) {
     scaled = static_cast<unsigned long long>(product << -shift);
@@ -46,35 +66,54 @@ char* writeFixed14(char* out, double x) {
     scaled = static_cast<unsigned long long>(whole);
     if (rest > half || (rest == half && (scaled & 1))) ++scaled;
   }
-  unsigned long long integerPart = scaled / kTenPower14;
+  unsigned integerPart = static_cast<unsigned>(scaled / kTenPower14);
   const unsigned long long decimals = scaled % kTenPower14;
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + integerPart % 10);
-    integerPart /= 10;
-  } while (integerPart);
-  while (n) *out++ = digits[--n];
-  *out++ = '.';
-  // Two independent halves of seven decimals, two digits at a time.
-  unsigned high = static_cast<unsigned>(decimals / 10000000),
-           low = static_cast<unsigned>(decimals % 10000000);
-  out[6] = static_cast<char>('0' + high % 10);
-  out[13] = static_cast<char>('0' + low % 10);
-  high /= 10;
-  low /= 10;
-  for (int i = 4; i >= 0; i -= 2) {
-    std::memcpy(out + i, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 7 + i, kDigitPairs + 2 * (low % 100), 2);
-    high /= 100;
-    low /= 100;
+  if (integerPart < 10) {
+    *out++ = static_cast<char>('0' + integerPart);
+  } else {
+    char digits[8];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + integerPart % 10);
+      integerPart /= 10;
+    } while (integerPart);
+    while (n) *out++ = digits[--n];
   }
+  *out++ = '.';
+  // Fourteen decimals: six, then eight, each group converted in one word (first digit in the
+  // lowest byte); the writes of whole words land within the number's buffer.
+  std::uint64_t high = eightDigits(static_cast<std::uint32_t>(decimals / 100000000)) >> 16;
+  std::uint64_t low = eightDigits(static_cast<std::uint32_t>(decimals % 100000000));
+  std::memcpy(out, &high, sizeof high);
+  std::memcpy(out + 6, &low, sizeof low);
   return out + kDecimals;
 }
 
-// Appends a row's line, never more than the line field can hold.
+// Appends a row's line, never more than the line field can hold, eight bytes at a time; the
+// caller leaves room for the whole field after `out`, since the bytes a word carries past the
+// line's end are only overwritten by what follows it. The sheet is read afresh at every call, as
+// it may change between two samples.
+[[gnu::always_inline]] inline char* appendLineWords(char* out, const SheetRow& row) {
+  constexpr int kLongest = kLineCapacity - 1;
+  static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
+#pragma GCC unroll 2
+  for (int offset = 0; offset < kLineCapacity; offset += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, row.line + offset, sizeof word);
+    std::memcpy(out + offset, &word, sizeof word);
+    // The lowest set bit marks the first zero byte (higher ones may be false).
+    const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
+    if (zeros != 0) {
+      const int length = offset + std::countr_zero(zeros) / 8;
+      return out + (length < kLongest ? length : kLongest);
+    }
+  }
+  return out + kLongest;
+}
+
+// The same without writing past the line, for a text near the end of its buffer.
 char* appendLine(char* out, const SheetRow& row) {
-  std::size_t length = strnlen(row.line, kLineCapacity - 1);
+  const std::size_t length = strnlen(row.line, kLineCapacity - 1);
   std::memcpy(out, row.line, length);
   return out + length;
 }
@@ -91,21 +130,39 @@ CurveSampler::~CurveSampler() = default;
 int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
                      double x) {
   assert(std::isfinite(x) && parameterCount == 5 && graphIndex >= 1 && graphIndex <= 5);
+  const char* const limit = text + kStatementCapacity;
   char* out = text;
   std::memcpy(out, "x = ", 4);
   out += 4;
   // Fixed notation without the locale: the calculator reads "." whatever the process locale.
   char number[kMaxFixedXLength];
   const int length = static_cast<int>(writeFixed14(number, x) - number);
-  for (int pad = kFieldWidth - length; pad > 0; --pad) *out++ = ' ';
-  std::memcpy(out, number, length);
+  if (length <= kFastNumberLength) {
+    // At least "0." and 14 decimals, so at most two blanks; copies of fixed sizes.
+    static_assert(kFieldWidth - (2 + kDecimals) == 2 && kFastNumberLength <= 24);
+    std::memcpy(out, "  ", 2);
+    if (length < kFieldWidth) out += kFieldWidth - length;
+    std::memcpy(out, number, 24);
+  } else {
+    for (int pad = kFieldWidth - length; pad > 0; --pad) *out++ = ' ';
+    std::memcpy(out, number, static_cast<std::size_t>(length));
+  }
   out += length;
   *out++ = ',';
-  for (int i = 1; i <= parameterCount; ++i) {
-    out = appendLine(out, sheet.rows[i]);
-    *out++ = ',';
+  const SheetRow& formula = sheet.rows[parameterCount + 1 + graphIndex];
+  if (limit - out >= (parameterCount + 1) * (kLineCapacity + 1)) [[likely]] {
+    for (int i = 1; i <= parameterCount; ++i) {
+      out = appendLineWords(out, sheet.rows[i]);
+      *out++ = ',';
+    }
+    out = appendLineWords(out, formula);
+  } else {
+    for (int i = 1; i <= parameterCount; ++i) {
+      out = appendLine(out, sheet.rows[i]);
+      *out++ = ',';
+    }
+    out = appendLine(out, formula);
   }
-  out = appendLine(out, sheet.rows[parameterCount + 1 + graphIndex]);
   *out = '\0';
   return static_cast<int>(out - text);
 }

@@ -39,8 +39,36 @@ TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
 // x is written as "%18.14f" would, whatever the locale: rounded to 14 decimals (ties to even),
 // the field growing past 18 characters when needed.
 constexpr double kXs[] = {
-    0.5,  -0.5,  123456.789, 0.0,   -0.0,   4e-15,   5e-15,    1e-14,   1.0 / 32768,   3.0 / 32768,
-    1e17, 1e259, -1e259,     1e300, -1e300, DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_TRUE_MIN, 12345678.0,
+    0.5,
+    -0.5,
+    123456.789,
+    0.0,
+    -0.0,
+    4e-15,
+    5e-15,
+    1e-14,
+    1.0 / 32768,
+    3.0 / 32768,
+    1e17,
+    1e259,
+    -1e259,
+    1e300,
+    -1e300,
+    DBL_MAX,
+    -DBL_MAX,
+    DBL_MIN,
+    -DBL_TRUE_MIN,
+    12345678.0,
+    // Around the end of the exact fast path (|x| < 90000) and of one integer digit.
+    89999.99999999999,
+    -89999.999999999985,
+    std::nextafter(90000.0, 0.0),
+    90000.0,
+    -90000.0,
+    9.999999999999995,
+    9.9999999999999947,
+    0.99999999999999989,
+    99999.999999999985,
 };
 
 TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
@@ -170,6 +198,22 @@ TEST_F(Sampler, ParameterLinesAreStatements) {
   setLine(1, "q    = 4");  // a is no longer assigned here, q is
   clearVariables();
   EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 0.0);
+}
+
+// The text is written from the sheet as it is at each call: a line made shorter or longer
+// between two samples of one sampler leaves nothing of its earlier self in the text.
+TEST_F(Sampler, EachSampleReadsTheSheetAsItIsThen) {
+  CurveSampler sampler(fdataSheet());
+  setLine(1, "a    = 1234567890123456789");
+  setLine(kFdataY1, "y1   = sin(a*x) + 100000000000000000000");
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.0), 1e20);
+  setLine(1, "a    = 2");
+  setLine(kFdataY1, "y1   = a*x");
+  EXPECT_EQ(statement(0.5),
+            "x =   0.50000000000000,a    = 2,b    = 1,c    = 1,d    = 1,e    = 1,y1   = a*x");
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), 1.0);
+  setLine(kFdataY1, "y1   = a*x + 0.25");
+  EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), 1.25);
 }
 
 TEST_F(Sampler, HugeXIsEvaluated) {

@@ -1,0 +1,190 @@
+#include "tests/calc/reference/comparison.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/runtime.h"
+
+StderrCapture::StderrCapture() {
+  if (fcntl(2, F_GETFD) == -1) return;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  readEnd_ = fds[0];
+  writeEnd_ = fds[1];
+  savedStderr_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
+  if (savedStderr_ < 0) {
+    close(readEnd_);
+    close(writeEnd_);
+    readEnd_ = writeEnd_ = -1;
+  }
+}
+
+StderrCapture::~StderrCapture() {
+  if (savedStderr_ < 0) return;
+  close(savedStderr_);
+  close(readEnd_);
+  close(writeEnd_);
+}
+
+void StderrCapture::begin() {
+  if (savedStderr_ < 0) return;
+  std::fflush(stderr);
+  dup2(writeEnd_, 2);
+}
+
+std::string StderrCapture::end() {
+  std::string captured;
+  if (savedStderr_ < 0) return captured;
+  std::fflush(stderr);
+  dup2(savedStderr_, 2);
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(readEnd_, buffer, sizeof buffer)) > 0) {
+    captured.append(buffer, static_cast<std::size_t>(got));
+  }
+  return captured;
+}
+
+namespace {
+
+Outcome programOutcome(int result, std::string errorOutput) {
+  Outcome out;
+  const ErrorState& error = errorState();
+  out.result = result;
+  out.status = error.status;
+  out.reported = error.message != nullptr;
+  if (out.reported) out.message = error.message;
+  out.line = error.line;
+  out.column = error.column;
+  for (int i = 0; i < variableCount(); ++i) {
+    out.variables.emplace_back(variableName(i), variableValue(i));
+  }
+  out.spareVariable = theCalculator.symbols.spareVariable;
+  out.errorOutput = std::move(errorOutput);
+  return out;
+}
+
+Outcome referenceOutcome(const ReferenceCalculator& calc, int result, std::string errorOutput) {
+  Outcome out;
+  out.result = result;
+  out.status = calc.status;
+  out.reported = calc.reported;
+  out.message = calc.message;
+  out.line = calc.line;
+  out.column = calc.column;
+  for (int i = 0; i < calc.count; ++i) {
+    out.variables.emplace_back(calc.variables[i].name, calc.variables[i].value);
+  }
+  out.spareVariable = calc.spareVariable;
+  out.errorOutput = std::move(errorOutput);
+  return out;
+}
+
+bool sameValue(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string valueText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", value);
+  return buffer;
+}
+
+}  // namespace
+
+Comparison evaluateBoth(ReferenceCalculator& reference, StderrCapture& capture, const char* text) {
+  Comparison c;
+  capture.begin();
+  const int programResult = evaluateText(text);
+  c.program = programOutcome(programResult, capture.end());
+  capture.begin();
+  const int referenceResult = referenceEvaluate(reference, text);
+  c.reference = referenceOutcome(reference, referenceResult, capture.end());
+  c.same = sameOutcome(c.program, c.reference);
+  return c;
+}
+
+void mirrorCalculator(ReferenceCalculator& reference) {
+  const ErrorState& error = errorState();
+  reference.count = variableCount();
+  for (int i = 0; i < reference.count; ++i) {
+    reference.variables[i] = ReferenceVariable{variableName(i), variableValue(i)};
+  }
+  reference.spareVariable = theCalculator.symbols.spareVariable;
+  reference.status = error.status;
+  reference.reported = error.message != nullptr;
+  reference.message = reference.reported ? error.message : "";
+  reference.line = error.line;
+  reference.column = error.column;
+}
+
+void clearBoth(ReferenceCalculator& reference) {
+  clearVariables();
+  referenceClear(reference);
+}
+
+bool sameOutcome(const Outcome& a, const Outcome& b) {
+  if (a.result != b.result || a.status != b.status || a.reported != b.reported ||
+      a.message != b.message || a.line != b.line || a.column != b.column ||
+      a.errorOutput != b.errorOutput || !sameValue(a.spareVariable, b.spareVariable) ||
+      a.variables.size() != b.variables.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.variables.size(); ++i) {
+    if (a.variables[i].first != b.variables[i].first) return false;
+    if (!sameValue(a.variables[i].second, b.variables[i].second)) return false;
+  }
+  return true;
+}
+
+std::string describeOutcome(const Outcome& o) {
+  std::string text = "result " + std::to_string(o.result) + ", status " +
+                     std::to_string(static_cast<int>(o.status)) + ", message " +
+                     (o.reported ? cStringLiteral(o.message) : std::string("(none)")) +
+                     " at line " + std::to_string(o.line) + ", column " + std::to_string(o.column) +
+                     "\n  standard error " + cStringLiteral(o.errorOutput) + "\n  spare variable " +
+                     valueText(o.spareVariable) + "\n  " + std::to_string(o.variables.size()) +
+                     " variables:";
+  for (const auto& [name, value] : o.variables) {
+    text += " " +
+            (name.size() > 40 ? name.substr(0, 40) + "...(" + std::to_string(name.size()) + ")"
+                              : name) +
+            "=" + valueText(value);
+  }
+  return text;
+}
+
+std::string cStringLiteral(const std::string& text) {
+  std::string out = "\"";
+  bool afterEscape = false;  // a hex escape swallows any hex digit after it
+  for (const unsigned char c : text) {
+    const bool hexDigit = std::isxdigit(c) != 0;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c >= 32 && c <= 126 && !(afterEscape && hexDigit)) {
+      out += static_cast<char>(c);
+    } else if (c >= 32 && c <= 126) {
+      out += "\"\"";  // ends the escape before a hex digit
+      out += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", c);
+      out += escape;
+      afterEscape = true;
+      continue;
+    }
+    afterEscape = false;
+  }
+  return out + "\"";
+}

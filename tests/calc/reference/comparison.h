@@ -1,0 +1,68 @@
+// Runs one text through the process-wide calculator and through a ReferenceCalculator and
+// compares everything either leaves behind: the result, the status, the last report with its
+// position, the symbol table (names, order, values bit for bit, any NaN as any NaN), the spare
+// variable and what was written to standard error. Shared by the generated-case test and the
+// fuzz target.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/calculator.h"
+#include "tests/calc/reference/reference_calculator.h"
+
+struct Outcome {
+  int result = 0;
+  ParseStatus status = ParseStatus::Running;
+  bool reported = false;
+  std::string message;
+  int line = 0;
+  int column = 0;
+  std::vector<std::pair<std::string, double>> variables;
+  double spareVariable = 0.0;
+  std::string errorOutput;
+};
+
+// Points file descriptor 2 at a pipe while a text is evaluated, so that the stack-overflow line
+// can be compared; a closed standard error is left alone and captures nothing.
+class StderrCapture {
+ public:
+  StderrCapture();
+  ~StderrCapture();
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  void begin();
+  // Restores standard error and yields what was written since begin().
+  std::string end();
+
+ private:
+  int readEnd_ = -1;
+  int writeEnd_ = -1;
+  int savedStderr_ = -1;
+};
+
+struct Comparison {
+  Outcome program;
+  Outcome reference;
+  bool same = false;
+};
+
+// Evaluates `text` on both calculators, each on the state earlier texts left.
+Comparison evaluateBoth(ReferenceCalculator& reference, StderrCapture& capture, const char* text);
+
+// Gives `reference` the state the process-wide calculator is in now: its variables, spare
+// variable and last report, so that the two can be compared from here on.
+void mirrorCalculator(ReferenceCalculator& reference);
+
+// Empties both symbol tables.
+void clearBoth(ReferenceCalculator& reference);
+
+bool sameOutcome(const Outcome& a, const Outcome& b);
+
+// One outcome on a few lines, for a report of a disagreement.
+std::string describeOutcome(const Outcome& outcome);
+
+// `text` as a C string literal that reproduces it byte for byte.
+std::string cStringLiteral(const std::string& text);
