@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "calc/calculator.h"
-#include "platform/png_encoder.h"
 #include "platform/qt_image_target.h"
+#include "platform/qt_png_file.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/null_target.h"
@@ -181,16 +181,9 @@ const QImage& defaultPlotImage() {
 
 void BM_PngEncoder(benchmark::State& state) {
   const QImage& image = defaultPlotImage();
-  const PngImage pixels{reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                        image.width(),
-                        image.height(),
-                        image.bytesPerLine() / 4,
-                        3780,
-                        3780};
-  std::string bytes;
+  QByteArray bytes;
   for (auto _ : state) {
-    bytes.clear();
-    encodePng(pixels, bytes);
+    bytes = pngFile(image);
     benchmark::DoNotOptimize(bytes.data());
   }
   state.counters["bytes"] = double(bytes.size());
