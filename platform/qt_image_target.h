@@ -39,12 +39,12 @@ constexpr int kCoordinateLimit = 1 << 20;
 //
 // Speed. Shaping a text is most of what a plot costs in Qt, and a plot draws the same labels each
 // time, so fonts are made once per request and texts measured once per font (TextCache). On an
-// RGB32 image of its own (QtImageTarget) the target also paints fills and runs of line pixels
-// straight into the image, and copies a text drawn before in the same colours from its finished
-// cell, unless a glyph of it reaches outside the cell or the font is too large for Qt's glyph
-// cache. setPlainDrawing(true) turns all of this off:
-// every operation then goes through QPainter and every text is shaped afresh, the reference that
-// the fast paths must match pixel for pixel.
+// RGB32 image of its own (QtImageTarget, pixel output) the target also paints fills and runs of
+// line pixels straight into the image, and copies a text drawn before in the same colours from
+// its finished cell, unless a glyph of it reaches outside the cell or the font is too large for
+// Qt's glyph cache. setPlainDrawing(true) turns all of this off: every operation then goes
+// through QPainter and every text is shaped afresh, the reference that the fast paths must match
+// pixel for pixel.
 class QtPainterTarget : public DrawTarget {
  public:
   // `painter` must stay active on its device while this target draws; dpi are the device's dots
@@ -76,6 +76,7 @@ class QtPainterTarget : public DrawTarget {
 
   const QFont& font() const { return font_; }
 
+  // Plain drawing, without the fast paths above; off by default.
   void setPlainDrawing(bool plain);
 
   // Vector output, for devices that keep shapes (SVG, PDF): lines become polylines through the
