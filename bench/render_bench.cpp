@@ -1,16 +1,20 @@
 // Time of whole plots on the Qt image target as the plot window draws them: the default plot at
 // 800 x 600, five graphs, one mouse read-out, and one graph of a million steps, whose peak memory
 // must not grow with the number of steps. The null target beside them shows how much of a plot
-// is evaluation and layout, the rest being painting.
+// is evaluation and layout, the rest being painting; the target's plain drawing (every text
+// shaped afresh, everything through QPainter) shows what its fast paths save. Last, writing the
+// default plot of curvix-render (640 x 480) as a PNG, by our encoder and by Qt's.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 
 #include "calc/calculator.h"
 #include "platform/qt_image_target.h"
+#include "platform/qt_png_file.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/null_target.h"
@@ -25,20 +29,24 @@ constexpr int kWidth = 800, kHeight = 600;
 // nothing, so that only the evaluation and the arithmetic remain.
 class BenchWindow : public Window {
  public:
-  explicit BenchWindow(bool paint) : paint_(paint) {}
+  explicit BenchWindow(bool paint, bool plain = false, int width = kWidth, int height = kHeight)
+      : image(width, height, 96), paint_(paint), width_(width), height_(height) {
+    image.setPlainDrawing(plain);
+  }
   DrawTarget* takeScreenTarget() override {
     return paint_ ? static_cast<DrawTarget*>(&image) : &nullTarget();
   }
   void releaseScreenTarget(DrawTarget*) override {}
-  Rect clientRect() override { return Rect{0, 0, kWidth, kHeight}; }
+  Rect clientRect() override { return Rect{0, 0, width_, height_}; }
   void invalidate() override {}
   bool askYesNo(const char*, const char*) override { return false; }
   void showNote(const char*, const char*) override {}
 
-  QtImageTarget image{kWidth, kHeight, 96};
+  QtImageTarget image;
 
  private:
   bool paint_;
+  int width_, height_;
 };
 
 void setRow(ParamSheet& sheet, int row, const char* value) {
@@ -53,8 +61,8 @@ long maxRssKilobytes() {
   return usage.ru_maxrss;
 }
 
-void fullPlots(benchmark::State& state, bool paint) {
-  BenchWindow window(paint);
+void fullPlots(benchmark::State& state, bool paint, bool plain = false) {
+  BenchWindow window(paint, plain);
   PlotSurface surface(&window);
   for (auto _ : state) {
     plotGraphs(surface, 0, 0);
@@ -74,6 +82,12 @@ void BM_DefaultPlot(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultPlot)->Unit(benchmark::kMillisecond);
 
+void BM_DefaultPlotPlainDrawing(benchmark::State& state) {
+  resetSheets();
+  fullPlots(state, true, true);
+}
+BENCHMARK(BM_DefaultPlotPlainDrawing)->Unit(benchmark::kMillisecond);
+
 void BM_DefaultPlotNoPainting(benchmark::State& state) {
   resetSheets();
   fullPlots(state, false);
@@ -90,9 +104,9 @@ BENCHMARK(BM_FiveGraphs)->Unit(benchmark::kMillisecond);
 
 // One mouse-move message over a plotted window: the graph values there, the two derivative
 // points, and the read-out panel drawn afresh. The mouse walks across the graph panel.
-void BM_ReadOut(benchmark::State& state) {
+void readOuts(benchmark::State& state, bool plain) {
   resetSheets();
-  BenchWindow window(true);
+  BenchWindow window(true, plain);
   PlotSurface surface(&window);
   plotGraphs(surface, 0, 0);
   int step = 0;
@@ -106,15 +120,27 @@ void BM_ReadOut(benchmark::State& state) {
   finishDrawing(surface);
   plotState() = PlotState{};
 }
+
+void BM_ReadOut(benchmark::State& state) {
+  readOuts(state, false);
+}
 BENCHMARK(BM_ReadOut)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadOutPlainDrawing(benchmark::State& state) {
+  readOuts(state, true);
+}
+BENCHMARK(BM_ReadOutPlainDrawing)->Unit(benchmark::kMicrosecond);
 
 // n = 10^6: the curve is drawn point by point as it is evaluated, so nothing is kept per point
 // and the peak memory stays where the image and the first plot put it.
-void BM_MillionSteps(benchmark::State& state) {
+void millionSteps(benchmark::State& state, bool plain) {
   resetSheets();
-  BenchWindow window(true);
+  BenchWindow window(true, plain);
   PlotSurface surface(&window);
-  plotGraphs(surface, 0, 0);  // the default n 500 first, so that what a plot needs anyway is in
+  // The default n 500 first, twice, so that what a plot needs anyway is in: the second plot
+  // makes the cells of the texts drawn again.
+  plotGraphs(surface, 0, 0);
+  plotGraphs(surface, 0, 0);
   const long before = maxRssKilobytes();
   setRow(gdataSheet(), kGdataN, "1000000");
   for (auto _ : state) {
@@ -128,7 +154,55 @@ void BM_MillionSteps(benchmark::State& state) {
   state.counters["maxRssGrowthKB"] = double(after - before);
   resetSheets();
 }
+
+void BM_MillionSteps(benchmark::State& state) {
+  millionSteps(state, false);
+}
 BENCHMARK(BM_MillionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MillionStepsPlainDrawing(benchmark::State& state) {
+  millionSteps(state, true);
+}
+BENCHMARK(BM_MillionStepsPlainDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The image curvix-render writes by default: the default plot at 640 x 480.
+const QImage& defaultPlotImage() {
+  static BenchWindow window(true, false, 640, 480);
+  static const bool drawn = [] {
+    resetSheets();
+    PlotSurface surface(&window);
+    plotGraphs(surface, 0, 0);
+    finishDrawing(surface);
+    return true;
+  }();
+  (void)drawn;
+  return window.image.image();
+}
+
+void BM_PngEncoder(benchmark::State& state) {
+  const QImage& image = defaultPlotImage();
+  QByteArray bytes;
+  for (auto _ : state) {
+    bytes = pngFile(image);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_PngEncoder)->Unit(benchmark::kMillisecond);
+
+void BM_PngQt(benchmark::State& state) {
+  const QImage& image = defaultPlotImage();
+  QByteArray bytes;
+  for (auto _ : state) {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_PngQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

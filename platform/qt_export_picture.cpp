@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
+#include "platform/qt_png_file.h"
 
 QtExportPicture::QtExportPicture(ExportFormat format, int width, int height, int dpi)
     : format_(format) {
@@ -52,9 +53,8 @@ bool QtExportPicture::usable() const {
 
 bool QtExportPicture::finish(QByteArray& bytes, QString& error) {
   if (format_ == ExportFormat::Png) {
-    QBuffer encoded(&bytes);
-    encoded.open(QIODevice::WriteOnly);
-    if (!image_->image().save(&encoded, "PNG")) {
+    bytes = pngFile(image_->image());
+    if (bytes.isEmpty()) {
       error = QStringLiteral("the image could not be encoded");
       return false;
     }

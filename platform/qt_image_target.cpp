@@ -1,12 +1,15 @@
 #include "platform/qt_image_target.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -27,6 +30,13 @@ constexpr int kBlankWeight = 166;
 // Stretch factors QFont accepts.
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
+
+// The largest glyphs Qt's raster engine draws from its glyph cache.
+constexpr int kCachedGlyphPixels = 64;
+
+// Cells are kept for texts of up to this many pixels (128 KiB each), so that the cache holds a
+// few megabytes at most; a plot's labels and lines are a few thousand pixels each.
+constexpr std::int64_t kMaxCellPixels = 1 << 15;
 
 // The fixed font's cell height at 96 dpi, the size of the stock fixed font it stands in for.
 constexpr int kFixedFontPixels = 13;
@@ -81,14 +91,24 @@ QtPainterTarget::QtPainterTarget(QPainter* painter, int dpiX, int dpiY) : dpiX_(
 
 QtPainterTarget::QtPainterTarget(int dpiX, int dpiY) : dpiX_(dpiX), dpiY_(dpiY) {}
 
-void QtPainterTarget::attach(QPainter* painter) {
+void QtPainterTarget::attach(QPainter* painter, QImage* raster) {
   painter_ = painter;
+  raster_ = raster && raster->format() == QImage::Format_RGB32 ? raster : nullptr;
   metrics_.reset();
+  // Fonts and their measures depend on the device.
+  madeFonts_.fill(MadeFont{});
+  fontSerial_ = 0;
+  texts_.clear();
   if (!active()) return;
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
   painter_->setClipping(false);
   painter_->setFont(font_);
+}
+
+void QtPainterTarget::setPlainDrawing(bool plain) {
+  plain_ = plain;
+  texts_.clear();
 }
 
 bool QtPainterTarget::active() const {
@@ -144,25 +164,65 @@ const QFontMetrics& QtPainterTarget::currentMetrics() {
   return *metrics_;
 }
 
-void QtPainterTarget::selectFont(const FontRequest& request) {
-  font_ = makeFont(request);
+QFont QtPainterTarget::fixedFont() const {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(std::max(1, int(std::lround(kFixedFontPixels * dpiY_ / 96.0))));
+  return font;
+}
+
+QtPainterTarget::MadeFont& QtPainterTarget::madeFont(const FontRequest* request) {
+  for (MadeFont& made : madeFonts_) {
+    if (made.serial == 0 || made.fixed != (request == nullptr)) continue;
+    if (!request ||
+        (made.request.height == request->height && made.request.width == request->width &&
+         strncmp(made.request.face, request->face, sizeof request->face) == 0)) {
+      return made;
+    }
+  }
+  MadeFont& made = madeFonts_[nextMadeFont_];
+  nextMadeFont_ = (nextMadeFont_ + 1) % kMadeFonts;
+  made = MadeFont{};
+  made.fixed = request == nullptr;
+  if (request) made.request = *request;
+  made.font = request ? makeFont(*request) : fixedFont();
+  made.serial = nextSerial_++;
+  return made;
+}
+
+void QtPainterTarget::useFont(const QFont& font, int serial) {
+  font_ = font;
+  fontSerial_ = serial;
   metrics_.reset();
   if (active()) painter_->setFont(font_);
+}
+
+void QtPainterTarget::selectFont(const FontRequest& request) {
+  if (plain_) return useFont(makeFont(request), 0);
+  const MadeFont& made = madeFont(&request);
+  useFont(made.font, made.serial);
 }
 
 void QtPainterTarget::selectFixedFont() {
-  font_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  font_.setPixelSize(std::max(1, int(std::lround(kFixedFontPixels * dpiY_ / 96.0))));
-  metrics_.reset();
-  if (active()) painter_->setFont(font_);
+  if (plain_) return useFont(fixedFont(), 0);
+  const MadeFont& made = madeFont(nullptr);
+  useFont(made.font, made.serial);
 }
 
 TextMetrics QtPainterTarget::textMetrics() {
+  for (MadeFont& made : madeFonts_) {
+    if (fontSerial_ != 0 && made.serial == fontSerial_) {
+      if (!made.metrics) made.metrics = metricsFor(made.font);
+      return *made.metrics;
+    }
+  }
   return metricsFor(font_);
 }
 
 TextMetrics QtPainterTarget::metricsOf(const FontRequest& font) {
-  return metricsFor(makeFont(font));
+  if (plain_) return metricsFor(makeFont(font));
+  MadeFont& made = madeFont(&font);
+  if (!made.metrics) made.metrics = metricsFor(made.font);
+  return *made.metrics;
 }
 
 void QtPainterTarget::setClip(const Rect* rect) {
@@ -200,8 +260,49 @@ void QtPainterTarget::fill(long long left, long long top, long long right, long 
     }
   }
   if (right <= left || bottom <= top || !active()) return;
-  painter_->fillRect(QRect(int(left), int(top), int(right - left), int(bottom - top)),
-                     qColour(colour));
+  const QRect rect(int(left), int(top), int(right - left), int(bottom - top));
+  if (!raster_ || plain_ || vector_) {
+    painter_->fillRect(rect, qColour(colour));
+    return;
+  }
+  // What QPainter's solid fill writes: the opaque colour in every pixel.
+  const QRect visible = visibleRect().intersected(rect);
+  if (visible.isEmpty()) return;
+  const QRgb word = qRgb(colour.red, colour.green, colour.blue);
+  uchar* bits = rasterBits();
+  const qsizetype stride = raster_->bytesPerLine();
+  // wmemset stores 32-bit words with the C library's vector code.
+  static_assert(sizeof(wchar_t) == sizeof(QRgb));
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    std::wmemset(reinterpret_cast<wchar_t*>(bits + y * stride) + visible.left(),
+                 static_cast<wchar_t>(word), std::size_t(visible.width()));
+  }
+}
+
+QRect QtPainterTarget::visibleRect() const {
+  QRect visible(0, 0, painter_->device()->width(), painter_->device()->height());
+  if (clipping_) {
+    visible &= QRect(clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top);
+  }
+  return visible;
+}
+
+// The painter writes into the image's own pixels, shared or not; so do we. (bits() would detach
+// a shared image from the buffer the painter draws into.)
+uchar* QtPainterTarget::rasterBits() const {
+  return const_cast<uchar*>(raster_->constBits());
+}
+
+void QtPainterTarget::copyCell(const QImage& cell, int left, int top) {
+  const QRect visible = visibleRect().intersected(QRect(left, top, cell.width(), cell.height()));
+  if (visible.isEmpty()) return;
+  uchar* bits = rasterBits();
+  const qsizetype stride = raster_->bytesPerLine();
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    std::memcpy(bits + y * stride + visible.left() * 4,
+                cell.constScanLine(y - top) + (visible.left() - left) * 4,
+                std::size_t(visible.width()) * 4);
+  }
 }
 
 void QtPainterTarget::fillRect(const Rect& rect, const Brush& brush) {
@@ -240,25 +341,119 @@ void QtPainterTarget::rectangle(int left, int top, int right, int bottom) {
   fill(l - half, b - 1 - half, r - 1 - half + w, b - 1 - half + w, pen_.colour);  // bottom
 }
 
+CachedText& QtPainterTarget::cachedText(const char* text, int length) {
+  if (CachedText* entry = texts_.find(fontSerial_, text, length)) return *entry;
+  CachedText& entry = texts_.insert(fontSerial_, text, length);
+  entry.width = currentMetrics().horizontalAdvance(QString::fromLatin1(text, length));
+  return entry;
+}
+
 Size QtPainterTarget::textExtent(const char* text, int length) {
   const QFontMetrics& metrics = currentMetrics();
-  const int width = length > 0 ? metrics.horizontalAdvance(QString::fromLatin1(text, length)) : 0;
-  return Size{width, metrics.ascent() + metrics.descent()};
+  const int height = metrics.ascent() + metrics.descent();
+  if (length <= 0) return Size{0, height};
+  if (plain_) return Size{metrics.horizontalAdvance(QString::fromLatin1(text, length)), height};
+  return Size{cachedText(text, length).width, height};
+}
+
+void QtPainterTarget::drawString(QPainter& painter, int left, int top, const QString& text,
+                                 Rgb colour) {
+  painter.setPen(qColour(colour));
+  painter.drawText(QPoint(left, top + currentMetrics().ascent()), text);
+}
+
+// A painter on a scratch image that draws text as the target's painter does.
+void QtPainterTarget::startScratch(QPainter& painter, QImage& image) const {
+  image.setDotsPerMeterX(raster_->dotsPerMeterX());
+  image.setDotsPerMeterY(raster_->dotsPerMeterY());
+  painter.begin(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setFont(font_);
+}
+
+// Qt's raster engine draws glyphs up to a pixel size (64, or QT_MAX_CACHED_GLYPH_SIZE) from
+// its glyph cache, the same pixels at every whole-pixel position; larger ones it fills as paths.
+bool QtPainterTarget::glyphsFromCache() const {
+  int limit = kCachedGlyphPixels;
+  bool set = false;
+  const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &set);
+  if (set) limit = std::min(limit, asked);
+  return QFontInfo(font_).pixelSize() <= limit;
+}
+
+void QtPainterTarget::makeCell(CachedText& entry, const char* text, int length) {
+  const int height = currentMetrics().ascent() + currentMetrics().descent();
+  const QString string = QString::fromLatin1(text, length);
+  if (!entry.checked) {
+    // White on black with a wide margin: any ink outside the cell shows as a pixel that is not
+    // black there.
+    entry.checked = true;
+    entry.drawAfresh = true;
+    if (entry.width <= 0 || height <= 0 || std::int64_t(entry.width) * height > kMaxCellPixels ||
+        !glyphsFromCache()) {
+      return;
+    }
+    const int margin = std::max(height, currentMetrics().maxWidth());
+    QImage ink(entry.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
+    ink.fill(Qt::black);
+    QPainter painter;
+    startScratch(painter, ink);
+    drawString(painter, margin, margin, string, Rgb{255, 255, 255});
+    painter.end();
+    const QRect cell(margin, margin, entry.width, height);
+    for (int y = 0; y < ink.height(); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+      for (int x = 0; x < ink.width(); ++x) {
+        if (row[x] != qRgb(0, 0, 0) && !cell.contains(x, y)) return;
+      }
+    }
+    entry.drawAfresh = false;
+  }
+  if (entry.drawAfresh) return;
+  QImage cell(entry.width, height, QImage::Format_RGB32);
+  cell.fill(qColour(bkColour_));
+  QPainter painter;
+  startScratch(painter, cell);
+  drawString(painter, 0, 0, string, textColour_);
+  painter.end();
+  entry.cell = cell;
 }
 
 void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   if (!active() || length <= 0) return;
-  const QString string = QString::fromLatin1(text, length);
   if (vector_) {
-    vectorText(x, y, string);
+    vectorText(x, y, QString::fromLatin1(text, length));
     return;
   }
   const QFontMetrics& metrics = currentMetrics();
   const long long left = clampCoordinate(x), top = clampCoordinate(y);
-  fill(left, top, left + metrics.horizontalAdvance(string),
-       top + metrics.ascent() + metrics.descent(), bkColour_);
-  painter_->setPen(qColour(textColour_));
-  painter_->drawText(QPoint(int(left), int(top) + metrics.ascent()), string);
+  const int height = metrics.ascent() + metrics.descent();
+  if (plain_) {
+    const QString string = QString::fromLatin1(text, length);
+    fill(left, top, left + metrics.horizontalAdvance(string), top + height, bkColour_);
+    drawString(*painter_, int(left), int(top), string, textColour_);
+    return;
+  }
+  CachedText& entry = cachedText(text, length);
+  if (raster_) {
+    if (entry.textColour != textColour_ || entry.bkColour != bkColour_) {
+      entry.textColour = textColour_;
+      entry.bkColour = bkColour_;
+      entry.draws = 0;
+      entry.cell = QImage();
+    }
+    // Many texts are drawn once only (read-out values); a cell is made at the second draw.
+    if (++entry.draws >= 2) {
+      if (entry.cell.isNull()) makeCell(entry, text, length);
+      if (!entry.drawAfresh) {
+        copyCell(entry.cell, int(left), int(top));
+        return;
+      }
+    }
+  }
+  fill(left, top, left + entry.width, top + height, bkColour_);
+  drawString(*painter_, int(left), int(top), QString::fromLatin1(text, length), textColour_);
 }
 
 void QtPainterTarget::moveTo(int x, int y) {
@@ -415,7 +610,7 @@ QtImageTarget::QtImageTarget(int width, int height, int dpi)
   image_.setDotsPerMeterX(dotsPerMeter);
   image_.setDotsPerMeterY(dotsPerMeter);
   painter_.begin(&image_);
-  attach(&painter_);
+  attach(&painter_, &image_);
 }
 
 QtImageTarget::~QtImageTarget() {

@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "platform/draw_target.h"
+#include "platform/qt_text_cache.h"
 
 // Rectangles, text positions, clip rectangles and the ends of wide lines are brought within
 // +-kCoordinateLimit before they reach QPainter, whose rasterizer works in fixed point and
@@ -34,6 +36,15 @@ constexpr int kCoordinateLimit = 1 << 20;
 //
 // The fixed font is the system's fixed-pitch face with a cell 13 pixels high at 96 dpi, scaled
 // with the vertical resolution.
+//
+// Speed. Shaping a text is most of what a plot costs in Qt, and a plot draws the same labels each
+// time, so fonts are made once per request and texts measured once per font (TextCache). On an
+// RGB32 image of its own (QtImageTarget, pixel output) the target also paints fills and runs of
+// line pixels straight into the image, and copies a text drawn before in the same colours from
+// its finished cell, unless a glyph of it reaches outside the cell or the font is too large for
+// Qt's glyph cache. setPlainDrawing(true) turns all of this off: every operation then goes
+// through QPainter and every text is shaped afresh, the reference that the fast paths must match
+// pixel for pixel.
 class QtPainterTarget : public DrawTarget {
  public:
   // `painter` must stay active on its device while this target draws; dpi are the device's dots
@@ -65,6 +76,9 @@ class QtPainterTarget : public DrawTarget {
 
   const QFont& font() const { return font_; }
 
+  // Plain drawing, without the fast paths above; off by default.
+  void setPlainDrawing(bool plain);
+
   // Vector output, for devices that keep shapes (SVG, PDF): lines become polylines through the
   // pixel centres, a rectangle one outlined rectangle, a text one text, all cut to the clip
   // rectangle here because an SVG device does not clip. Pixel output (the default) is unchanged.
@@ -75,12 +89,39 @@ class QtPainterTarget : public DrawTarget {
  protected:
   // For a subclass that owns the painter and starts it after this base is built.
   QtPainterTarget(int dpiX, int dpiY);
-  void attach(QPainter* painter);
+  // `raster`, when given, is the RGB32 image the painter is active on, to be painted directly.
+  void attach(QPainter* painter, QImage* raster = nullptr);
 
  private:
+  // A font made for a request (or the fixed font), with its metrics once asked for. `serial`
+  // names it in the text cache.
+  struct MadeFont {
+    bool fixed = false;
+    FontRequest request{};
+    QFont font;
+    std::optional<TextMetrics> metrics;
+    int serial = 0;
+  };
+  static constexpr int kMadeFonts = 8;
+
   bool active() const;
   QFont makeFont(const FontRequest& request) const;
   TextMetrics metricsFor(const QFont& font) const;
+  // The made font for the request (null: the fixed font), made now if it is not kept.
+  MadeFont& madeFont(const FontRequest* request);
+  QFont fixedFont() const;
+  void useFont(const QFont& font, int serial);
+  CachedText& cachedText(const char* text, int length);
+  bool glyphsFromCache() const;
+  // Sets `drawAfresh` and, when the glyphs keep to the cell, draws the cell in the current colours.
+  void makeCell(CachedText& entry, const char* text, int length);
+  // The part of the device that drawing may change: the image, within the clip when clipping.
+  QRect visibleRect() const;
+  uchar* rasterBits() const;
+  void copyCell(const QImage& cell, int left, int top);
+  void startScratch(QPainter& painter, QImage& image) const;
+  // Draws the text with the top-left corner of its cell at (left, top).
+  void drawString(QPainter& painter, int left, int top, const QString& text, Rgb colour);
   // Metrics of font_ on the painter's device, made once per font: every text is measured, and
   // making them anew each time costs more than the measuring.
   const QFontMetrics& currentMetrics();
@@ -92,6 +133,13 @@ class QtPainterTarget : public DrawTarget {
   void vectorText(int x, int y, const QString& text);
 
   QPainter* painter_ = nullptr;
+  QImage* raster_ = nullptr;
+  bool plain_ = false;
+  std::array<MadeFont, kMadeFonts> madeFonts_;
+  int nextMadeFont_ = 0;
+  int nextSerial_ = 1;
+  int fontSerial_ = 0;  // of font_; 0 while font_ was not made through madeFont
+  TextCache texts_;
   int dpiX_;
   int dpiY_;
   Pen pen_{0, Rgb{0, 0, 0}, 1};
