@@ -386,13 +386,6 @@ double expression() {
   return assignmentTail(base, length, op);
 }
 
-// Spaces and nothing else, from `s` on; a character is read only once the one before it has
-// proved to be a space, never past the text's end.
-inline const unsigned char* skipSpaces(const unsigned char* s) {
-  while (s[0] == ' ' && s[1] == ' ') s += 2;
-  return s + (s[0] == ' ');
-}
-
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
 // every line of a plotted text begins: the name's characters are pushed and the two tokens with
 // their white space counted at once. When the value is a plain number, digits with an optional
@@ -426,12 +419,13 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
     bool plain = true;
     if (*s == '.') {
       const unsigned char* const first = ++s;
-      while (isDigit(*s)) ++s;
+      const FractionDigits fraction = scanFraction(first);
+      s = fraction.end;
       // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
       if (s - first > kStackEntries - (base + 4)) [[unlikely]] {
         plain = false;
-      } else if (s != first) {
-        number += fractionValue(first, s);
+      } else {
+        number += fractionValue(first, fraction.last);
       }
     }
     if (plain && (*s == ',' || *s == ';' || *s == 0)) {
@@ -473,8 +467,9 @@ inline void statement() {
 }  // namespace
 
 // input string -> expressions eof
-void parseText(const char* text) {
+void parseText(const char* text, int length) {
   theParser.input = reinterpret_cast<const unsigned char*>(text);
+  theParser.end = theParser.input + length + 1;
   theParser.line = 1;
   theParser.lineStart = theParser.input;
   theParser.depth = 0;

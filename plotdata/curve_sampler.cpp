@@ -173,8 +173,8 @@ double CurveSampler::valueAt(double x) {
     return std::numeric_limits<double>::quiet_NaN();
   }
   char textBuffer[kStatementCapacity];
-  composeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
-  lastFailed = evaluateText(textBuffer);
+  const int length = composeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
+  lastFailed = evaluateText(textBuffer, length);
   // Never empty here: the text's first statement creates x.
   int count = variableCount();
   return count > 0 ? variableValue(count - 1) : std::numeric_limits<double>::quiet_NaN();
