@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "calc/calculator.h"
 
@@ -89,31 +92,45 @@ char* writeFixed14(char* out, double x) {
   return out + kDecimals;
 }
 
-// Appends a row's line, never more than the line field can hold, eight bytes at a time; the
-// caller leaves room for the whole field after `out`, since the bytes a word carries past the
-// line's end are only overwritten by what follows it. The sheet is read afresh at every call, as
-// it may change between two samples.
-[[gnu::always_inline]] inline char* appendLineWords(char* out, const SheetRow& row) {
-  constexpr int kLongest = kLineCapacity - 1;
-  static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
-#pragma GCC unroll 2
-  for (int offset = 0; offset < kLineCapacity; offset += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, row.line + offset, sizeof word);
-    std::memcpy(out + offset, &word, sizeof word);
-    // The lowest set bit marks the first zero byte (higher ones may be false).
-    const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-    if (zeros != 0) {
-      const int length = offset + std::countr_zero(zeros) / 8;
-      return out + (length < kLongest ? length : kLongest);
-    }
+// Appends a row's line, never more than the line field can hold, sixteen bytes at a time (the
+// lines of a sheet are mostly shorter); the caller leaves room for the whole field after `out`,
+// since the bytes a chunk carries past the line's end are only overwritten by what follows it.
+// The sheet is read afresh at every call, as it may change between two samples.
+constexpr int kLongestLine = kLineCapacity - 1;
+
+#if defined(__SSE2__)
+// The offset of the first zero byte among the sixteen at `from`, copied to `to`; 16 if none.
+inline int copyChunk(char* to, const char* from) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
+  const unsigned zeros =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+  return zeros != 0 ? std::countr_zero(zeros) : 16;
+}
+#else
+inline int copyChunk(char* to, const char* from) {
+  std::memcpy(to, from, 16);
+  const char* zero = static_cast<const char*>(std::memchr(from, 0, 16));
+  return zero != nullptr ? static_cast<int>(zero - from) : 16;
+}
+#endif
+
+[[gnu::always_inline]] inline char* appendLineChunks(char* out, const SheetRow& row) {
+  // Chunks at 0, 16, ... 96, then one that ends with the field, overlapping the one before.
+  constexpr int kLastChunk = kLineCapacity - 16;
+  static_assert(kLastChunk > 96 && kLastChunk < 112, "the chunks cover the field");
+#pragma GCC unroll 1
+  for (int offset = 0; offset < kLastChunk; offset += 16) {
+    const int zero = copyChunk(out + offset, row.line + offset);
+    if (zero < 16) return out + offset + zero;
   }
-  return out + kLongest;
+  const int zero = copyChunk(out + kLastChunk, row.line + kLastChunk);
+  return out + (zero < 16 ? kLastChunk + zero : kLongestLine);
 }
 
 // The same without writing past the line, for a text near the end of its buffer.
 char* appendLine(char* out, const SheetRow& row) {
-  const std::size_t length = strnlen(row.line, kLineCapacity - 1);
+  const std::size_t length = strnlen(row.line, kLongestLine);
   std::memcpy(out, row.line, length);
   return out + length;
 }
@@ -152,10 +169,10 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   const SheetRow& formula = sheet.rows[parameterCount + 1 + graphIndex];
   if (limit - out >= (parameterCount + 1) * (kLineCapacity + 1)) [[likely]] {
     for (int i = 1; i <= parameterCount; ++i) {
-      out = appendLineWords(out, sheet.rows[i]);
+      out = appendLineChunks(out, sheet.rows[i]);
       *out++ = ',';
     }
-    out = appendLineWords(out, formula);
+    out = appendLineChunks(out, formula);
   } else {
     for (int i = 1; i <= parameterCount; ++i) {
       out = appendLine(out, sheet.rows[i]);
