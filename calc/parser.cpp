@@ -1,6 +1,7 @@
 #include "calc/parser.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser_state.h"
@@ -387,27 +388,24 @@ double expression() {
 }
 
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
-// every line of a plotted text begins: the name's characters are pushed and the two tokens with
-// their white space counted at once. When the value is a plain number, digits with an optional
+// every line of a plotted text begins: the name and the two tokens with their white space
+// counted at once. When the value is a plain number, digits with an optional
 // fraction followed by "," or ";" or the end of the text, as in the x and parameter lines, the
 // whole statement is read here in one pass: the number read, the variable looked up and
 // assigned, the parse left where the general rules would leave it. Within a statement standing
 // at `base` nothing of this can reach a limit of the stacks but a long fraction or name, which
-// is left to the general rules. Yields false, having changed nothing the parse depends on, for
-// a statement of any other beginning.
+// is left to the general rules, as are names of kKeyLength characters or more and the last
+// characters of the text. Yields false, having changed nothing the parse depends on, for a
+// statement of any other beginning.
 [[gnu::always_inline]] inline bool assignmentStatement(int base) {
-  // The name goes onto the character stack while it is scanned, above the cursor.
-  CharacterStack& stack = theCalculator.names;
-  char* const out = stack.chars + stack.cursor;
-  const int room = kCharacterCapacity - stack.cursor;
+  // A name shorter than a key is looked up by its key alone, read straight from the text; the
+  // characters go onto the character stack only when the general rules take over.
   const unsigned char* const name = theParser.input;
-  int length = 0;
-  do {
-    if (length == room) [[unlikely]]
-      return false;
-    out[length] = static_cast<char>(name[length]);
-    ++length;
-  } while (hasClass(name[length], kNameCharacter));
+  if (!wordFits(name)) return false;
+  int length = 1;
+  while (hasClass(name[length], kNameCharacter)) {
+    if (++length == kKeyLength) return false;
+  }
   const unsigned char* s = skipSpaces(name + length);
   if (s[0] != '=' || s[1] == '=') return false;
   const unsigned char* const equals = s;
@@ -429,19 +427,24 @@ double expression() {
       }
     }
     if (plain && (*s == ',' || *s == ';' || *s == 0)) {
-      // The name comes off the stack again for the lookup, as endName would take it.
       theParser.input = s;
-      out[length] = '\0';
-      double* place = findOrInsert(theCalculator.symbols, out, length);
+      double* place =
+          findOrInsert(theCalculator.symbols, reinterpret_cast<const char*>(name), length);
       if (place == nullptr) [[unlikely]]
         place = &spareVariable();
       *place = number;
       return true;
     }
   }
+  // The name goes onto the character stack as the name reader would have left it; a stack
+  // without room for it is left to that reader, which reports it.
+  CharacterStack& stack = theCalculator.names;
+  if (kCharacterCapacity - stack.cursor < length) [[unlikely]]
+    return false;
+  std::memcpy(stack.chars + stack.cursor, name, static_cast<std::size_t>(length));
+  stack.cursor += length;
   // The name with its white space is one entry, "=" with its white space another; the white
   // space after "=" saved an entry when it was empty.
-  stack.cursor += length;
   holdEntries(base, kAssignDepth);
   theParser.saved = value == equals + 1 ? 1 : 0;
   theParser.input = value;
