@@ -63,11 +63,11 @@ char* writeFixed14(char* out, double x) {
   } else if (shift >= 128) {
     scaled = 0;
   } else {
-    const unsigned __int128 whole = product >> shift;
-    const unsigned __int128 rest = product - (whole << shift);
+    // Rounded to nearest, ties to even: the cut part plus half less one carries into the kept
+    // part exactly when it is past half, or at half with an odd kept part (which adds the one).
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    scaled = static_cast<unsigned long long>(whole);
-    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+    const unsigned __int128 odd = (product >> shift) & 1;
+    scaled = static_cast<unsigned long long>((product + (half - 1) + odd) >> shift);
   }
   unsigned integerPart = static_cast<unsigned>(scaled / kTenPower14);
   const unsigned long long decimals = scaled % kTenPower14;
