@@ -410,7 +410,6 @@ double expression() {
   if (s[0] != '=' || s[1] == '=') return false;
   const unsigned char* const equals = s;
   const unsigned char* const value = skipSpaces(s + 1);
-  if (startsWhiteSpace(value)) return false;
   s = value;
   if (isDigit(*s)) {
     double number = integerValue(s);
@@ -435,6 +434,8 @@ double expression() {
       *place = number;
       return true;
     }
+  } else if (startsWhiteSpace(value)) {
+    return false;  // a digit never begins white space, so only here can more of it follow
   }
   // The name goes onto the character stack as the name reader would have left it; a stack
   // without room for it is left to that reader, which reports it.
