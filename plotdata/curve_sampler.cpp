@@ -144,8 +144,11 @@ CurveSampler::CurveSampler(const ParamSheet& sheet) : sheet(sheet) {
 
 CurveSampler::~CurveSampler() = default;
 
-int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
-                     double x) {
+namespace {
+
+// composeStatement, written into valueAt too, where it runs for every sample.
+[[gnu::always_inline]] inline int writeStatement(char* text, const ParamSheet& sheet,
+                                                 int parameterCount, int graphIndex, double x) {
   assert(std::isfinite(x) && parameterCount == 5 && graphIndex >= 1 && graphIndex <= 5);
   const char* const limit = text + kStatementCapacity;
   char* out = text;
@@ -184,13 +187,20 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   return static_cast<int>(out - text);
 }
 
+}  // namespace
+
+int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
+                     double x) {
+  return writeStatement(text, sheet, parameterCount, graphIndex, x);
+}
+
 double CurveSampler::valueAt(double x) {
   if (!std::isfinite(x) || graphIndex < 1 || graphIndex > 5 || parameterCount != 5) {
     lastFailed = 1;
     return std::numeric_limits<double>::quiet_NaN();
   }
   char textBuffer[kStatementCapacity];
-  const int length = composeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
+  const int length = writeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
   lastFailed = evaluateText(textBuffer, length);
   // Never empty here: the text's first statement creates x.
   int count = variableCount();
