@@ -389,14 +389,14 @@ double expression() {
 
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
 // every line of a plotted text begins: the name and the two tokens with their white space
-// counted at once. When the value is a plain number, digits with an optional
-// fraction followed by "," or ";" or the end of the text, as in the x and parameter lines, the
-// whole statement is read here in one pass: the number read, the variable looked up and
-// assigned, the parse left where the general rules would leave it. Within a statement standing
-// at `base` nothing of this can reach a limit of the stacks but a long fraction or name, which
-// is left to the general rules, as are names of kKeyLength characters or more and the last
-// characters of the text. Yields false, having changed nothing the parse depends on, for a
-// statement of any other beginning.
+// counted at once. When the value is a plain number, digits with an optional fraction followed
+// by "," or ";" or the end of the text, as in the x and parameter lines, the whole statement is
+// read here in one pass: the number read, the variable looked up and assigned, the parse left
+// where the general rules would leave it. Within a statement standing at `base` nothing of this
+// can reach a limit of the stacks but a long fraction or name, which is left to the general
+// rules, as are names of kKeyLength characters or more and the last characters of the text.
+// Yields false, having changed nothing the parse depends on, for a statement of any other
+// beginning.
 [[gnu::always_inline]] inline bool assignmentStatement(int base) {
   // A name shorter than a key is looked up by its key alone, read straight from the text; the
   // characters go onto the character stack only when the general rules take over.

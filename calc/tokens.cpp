@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser.h"
