@@ -40,7 +40,7 @@ inline std::uint64_t eightDigits(std::uint32_t v) {
   return x + 0x3030303030303030u;
 }
 
-char* writeFixed14(char* out, double x) {
+[[gnu::always_inline]] inline char* writeFixed14(char* out, double x) {
   if (!(std::fabs(x) < kFastLimit)) {
     return std::to_chars(out, out + kMaxFixedXLength, x, std::chars_format::fixed, kDecimals).ptr;
   }
