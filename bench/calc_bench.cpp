@@ -68,8 +68,8 @@ void curvixSamples(benchmark::State& state) {
   clearVariables();
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      writeText(text, sampleX(i));
-      const int failed = evaluateText(text);
+      const int length = writeText(text, sampleX(i));
+      const int failed = evaluateText(text, length);
       const double y = variableValue(variableCount() - 1);
       benchmark::DoNotOptimize(failed);
       benchmark::DoNotOptimize(y);
@@ -104,7 +104,9 @@ void BM_CurvixEvaluateOnly(benchmark::State& state) {
   }
   clearVariables();
   for (auto _ : state) {
-    for (const std::string& t : texts) benchmark::DoNotOptimize(evaluateText(t.c_str()));
+    for (const std::string& t : texts) {
+      benchmark::DoNotOptimize(evaluateText(t.c_str(), static_cast<int>(t.size())));
+    }
   }
   setSamplesCounter(state);
 }
@@ -214,7 +216,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 // `calc_bench --curves=N` draws N default curves through CurveSampler::valueAt and exits: a run
 // short and steady enough for callgrind, which counts the instructions of each sample with
-//   valgrind --tool=callgrind --toggle-collect='CurveSampler::valueAt(double)' build/calc_bench --curves=20
+//   valgrind --tool=callgrind --toggle-collect='CurveSampler::valueAt(double)' build/calc_bench
+//   --curves=20
 // (the total divided by 20 * 501 samples).
 int drawCurves(int curves) {
   CurveSampler sampler(fdataSheet());

@@ -24,6 +24,8 @@ struct ErrorState {
 // Evaluates one statement text (NUL-terminated). Yields 0 when the text was accepted and
 // evaluated to its end, 1 otherwise. Variables persist from one text to the next.
 int evaluateText(const char* text);
+// The same for a text whose `length` (the characters before its NUL) the caller knows.
+int evaluateText(const char* text, int length);
 
 // Empties the symbol table; the stacks, the spare variable and the error state stay.
 void clearVariables();

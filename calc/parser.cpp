@@ -1,6 +1,7 @@
 #include "calc/parser.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser_state.h"
@@ -386,68 +387,65 @@ double expression() {
   return assignmentTail(base, length, op);
 }
 
-// Spaces and nothing else, from `s` on; a character is read only once the one before it has
-// proved to be a space, never past the text's end.
-inline const unsigned char* skipSpaces(const unsigned char* s) {
-  while (s[0] == ' ' && s[1] == ' ') s += 2;
-  return s + (s[0] == ' ');
-}
-
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
-// every line of a plotted text begins: the name's characters are pushed and the two tokens with
-// their white space counted at once. When the value is a plain number, digits with an optional
-// fraction followed by "," or ";" or the end of the text, as in the x and parameter lines, the
-// whole statement is read here in one pass: the number read, the variable looked up and
-// assigned, the parse left where the general rules would leave it. Within a statement standing
-// at `base` nothing of this can reach a limit of the stacks but a long fraction or name, which
-// is left to the general rules. Yields false, having changed nothing the parse depends on, for
-// a statement of any other beginning.
+// every line of a plotted text begins: the name and the two tokens with their white space
+// counted at once. When the value is a plain number, digits with an optional fraction followed
+// by "," or ";" or the end of the text, as in the x and parameter lines, the whole statement is
+// read here in one pass: the number read, the variable looked up and assigned, the parse left
+// where the general rules would leave it. Within a statement standing at `base` nothing of this
+// can reach a limit of the stacks but a long fraction or name, which is left to the general
+// rules, as are names of kKeyLength characters or more and the last characters of the text.
+// Yields false, having changed nothing the parse depends on, for a statement of any other
+// beginning.
 [[gnu::always_inline]] inline bool assignmentStatement(int base) {
-  // The name goes onto the character stack while it is scanned, above the cursor.
-  CharacterStack& stack = theCalculator.names;
-  char* const out = stack.chars + stack.cursor;
-  const int room = kCharacterCapacity - stack.cursor;
+  // A name shorter than a key is looked up by its key alone, read straight from the text; the
+  // characters go onto the character stack only when the general rules take over.
   const unsigned char* const name = theParser.input;
-  int length = 0;
-  do {
-    if (length == room) [[unlikely]]
-      return false;
-    out[length] = static_cast<char>(name[length]);
-    ++length;
-  } while (hasClass(name[length], kNameCharacter));
+  if (!wordFits(name)) return false;
+  int length = 1;
+  while (hasClass(name[length], kNameCharacter)) {
+    if (++length == kKeyLength) return false;
+  }
   const unsigned char* s = skipSpaces(name + length);
   if (s[0] != '=' || s[1] == '=') return false;
   const unsigned char* const equals = s;
   const unsigned char* const value = skipSpaces(s + 1);
-  if (startsWhiteSpace(value)) return false;
   s = value;
   if (isDigit(*s)) {
     double number = integerValue(s);
     bool plain = true;
     if (*s == '.') {
       const unsigned char* const first = ++s;
-      while (isDigit(*s)) ++s;
+      const FractionDigits fraction = scanFraction(first);
+      s = fraction.end;
       // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
       if (s - first > kStackEntries - (base + 4)) [[unlikely]] {
         plain = false;
-      } else if (s != first) {
-        number += fractionValue(first, s);
+      } else {
+        number += fractionValue(first, fraction.last);
       }
     }
     if (plain && (*s == ',' || *s == ';' || *s == 0)) {
-      // The name comes off the stack again for the lookup, as endName would take it.
       theParser.input = s;
-      out[length] = '\0';
-      double* place = findOrInsert(theCalculator.symbols, out, length);
+      double* place =
+          findOrInsert(theCalculator.symbols, reinterpret_cast<const char*>(name), length);
       if (place == nullptr) [[unlikely]]
         place = &spareVariable();
       *place = number;
       return true;
     }
+  } else if (startsWhiteSpace(value)) {
+    return false;  // a digit never begins white space, so only here can more of it follow
   }
+  // The name goes onto the character stack as the name reader would have left it; a stack
+  // without room for it is left to that reader, which reports it.
+  CharacterStack& stack = theCalculator.names;
+  if (kCharacterCapacity - stack.cursor < length) [[unlikely]]
+    return false;
+  std::memcpy(stack.chars + stack.cursor, name, static_cast<std::size_t>(length));
+  stack.cursor += length;
   // The name with its white space is one entry, "=" with its white space another; the white
   // space after "=" saved an entry when it was empty.
-  stack.cursor += length;
   holdEntries(base, kAssignDepth);
   theParser.saved = value == equals + 1 ? 1 : 0;
   theParser.input = value;
@@ -473,8 +471,9 @@ inline void statement() {
 }  // namespace
 
 // input string -> expressions eof
-void parseText(const char* text) {
+void parseText(const char* text, int length) {
   theParser.input = reinterpret_cast<const unsigned char*>(text);
+  theParser.end = theParser.input + length + 1;
   theParser.line = 1;
   theParser.lineStart = theParser.input;
   theParser.depth = 0;

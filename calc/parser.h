@@ -3,8 +3,9 @@
 // it is parsed. Its stack budget is fixed; the first syntax error ends the parse.
 #pragma once
 
-// Parses and evaluates `text` (NUL-terminated), leaving the outcome in the calculator's status.
-void parseText(const char* text);
+// Parses and evaluates `text`, `length` characters and a NUL, leaving the outcome in the
+// calculator's status.
+void parseText(const char* text, int length);
 
 // The position of the first character not yet consumed, counted from 1.
 int parserLine();

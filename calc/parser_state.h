@@ -3,7 +3,10 @@
 // Internal to calc/: the grammar rules in parser.cpp and the token readers in tokens.cpp share it.
 #pragma once
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "calc/runtime.h"
 
@@ -58,6 +61,9 @@ inline bool startsExpression(unsigned char c) {
 
 struct ParserState {
   const unsigned char* input = nullptr;  // the first character not yet consumed
+  // Just past the text's NUL. Eight characters from a position at least eight before it are
+  // the text's, so a run of digits can be scanned a word at a time up to there.
+  const unsigned char* end = nullptr;
   int line = 0;
   // Where the current line begins. The column is counted from here only when a report needs it,
   // which keeps the per-character work of the parse to moving `input`.
@@ -72,6 +78,29 @@ extern ParserState theParser;
 
 inline bool stopped() {
   return theCalculator.error.status != ParseStatus::Running;
+}
+
+// Whether the eight characters from `s` on are all the text's (its NUL included).
+inline bool wordFits(const unsigned char* s) {
+  return theParser.end - s >= 8;
+}
+
+// The eight characters from `s` on as one word, the first in the lowest byte.
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+inline std::uint64_t wordAt(const unsigned char* s) {
+  std::uint64_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101u;
+
+// Spaces and nothing else, from `s` on; a character is read only once the one before it has
+// proved to be a space, never past the text's end. The runs of a plotted text are short (up to
+// four), where two at a time costs less than a word at a time.
+inline const unsigned char* skipSpaces(const unsigned char* s) {
+  while (s[0] == ' ' && s[1] == ' ') s += 2;
+  return s + (s[0] == ' ');
 }
 
 // Consumes one character of white space or a comment, keeping the line.
@@ -155,7 +184,7 @@ inline bool whiteSpace() {
     return false;
   }
   theParser.saved = 0;
-  while (*s == ' ') ++s;
+  s = skipSpaces(s);
   theParser.input = s;
   if (!startsWhiteSpace(s)) return true;
   restOfWhiteSpace();
@@ -195,9 +224,50 @@ inline int readName() {
   return whiteSpace() ? length : 0;
 }
 
-// The value of the fraction digits from `first` to `end`: built from the last digit backwards,
-// (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the nearest double.
-double fractionValue(const unsigned char* first, const unsigned char* end);
+// A byte other than zero for each character of `word` that is not a digit: its high half is
+// not 3, or adding 6 carries it out of 3 (":" to "?"). Exact up to the first such byte; a carry
+// may mark bytes above it.
+inline std::uint64_t nonDigits(std::uint64_t word) {
+  const std::uint64_t high = kEachByte * 0xf0;
+  const std::uint64_t three = kEachByte * 0x30;
+  return ((word & high) ^ three) | (((word + kEachByte * 6) & high) ^ three);
+}
+
+// The digits of a fraction part from a digit on: `end` is the first character after them,
+// `last` the one after the last digit other than 0 (the first digit when all are 0s).
+struct FractionDigits {
+  const unsigned char* end;
+  const unsigned char* last;
+};
+
+// A plotted x has fourteen decimals, mostly trailing 0s: a word at a time finds both ends.
+inline FractionDigits scanFraction(const unsigned char* s) {
+  const unsigned char* last = s;
+  while (wordFits(s)) {
+    const std::uint64_t word = wordAt(s);
+    const std::uint64_t stops = nonDigits(word);
+    const int digits = stops != 0 ? std::countr_zero(stops) / 8 : 8;
+    // The digits' values, in the bytes of the digits only.
+    std::uint64_t values = word ^ (kEachByte * '0');
+    if (digits < 8) values &= (std::uint64_t{1} << (8 * digits)) - 1;
+    if (values != 0) last = s + (63 - std::countl_zero(values)) / 8 + 1;
+    s += digits;
+    if (digits < 8) return {s, last};
+  }
+  for (; isDigit(*s); ++s) {
+    if (*s != '0') last = s + 1;
+  }
+  return {s, last};
+}
+
+// The value of the fraction digits from `first` to `last`, with only 0s after `last`: built
+// from the last digit backwards, (F + d) * 0.1 each, which is why «0.3» is 3 * 0.1 and not the
+// nearest double. Trailing 0s leave the value at +0.0, so the building starts at `last`.
+inline double fractionValue(const unsigned char* first, const unsigned char* last) {
+  double fraction = 0.0;
+  while (last != first) fraction = (fraction + (*--last - '0')) * 0.1;
+  return fraction;
+}
 
 // fraction part -> digit | digit fraction part
 // The digits from the input on, each an entry until the number ends.

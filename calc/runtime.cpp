@@ -1,6 +1,7 @@
 #include "calc/runtime.h"
 
 #include <cfenv>
+#include <cstring>
 
 #include "calc/parser.h"
 
@@ -37,13 +38,18 @@ double& spareVariable() {
 }
 
 int evaluateText(const char* text) {
+  if (text == nullptr) text = "";
+  return evaluateText(text, static_cast<int>(std::strlen(text)));
+}
+
+int evaluateText(const char* text, int length) {
   resetStacks();
   // Overflow and invalid operations must give infinities and NaNs, never a trap. The default
   // environment masks every exception; only a host that unmasked some pays for the switch.
   bool trapsEnabled = trapsUnmasked();
   std::fenv_t saved;
   if (trapsEnabled) std::feholdexcept(&saved);
-  parseText(text != nullptr ? text : "");
+  parseText(text, length);
   if (trapsEnabled) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetenv(&saved);

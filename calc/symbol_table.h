@@ -88,7 +88,8 @@ inline int recentSlot(std::uint64_t key) {
 double* searchVariable(SymbolTable& table, const char* name, int length, std::uint64_t key,
                        int slot);
 
-// Finds `name` of `length` characters (NUL-terminated, with kKeyLength bytes readable at it);
+// Finds `name` of `length` characters (with kKeyLength bytes readable at it, NUL-terminated
+// unless shorter than that: a short name is known by its key, and copied by its length);
 // inserts it with 0.0 when absent and there is room. Yields the place of its value, or null
 // when the name is new and the table is full (the caller reports that).
 inline double* findOrInsert(SymbolTable& table, const char* name, int length) {

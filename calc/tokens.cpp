@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "calc/builtins.h"
 #include "calc/parser.h"
@@ -83,35 +82,12 @@ void restOfWhiteSpace() {
   }
 }
 
-// Whether the eight characters before `p` are all "0"; they must be the text's.
-static bool eightZerosBefore(const unsigned char* p) {
-  std::uint64_t eight;
-  std::memcpy(&eight, p - 8, sizeof eight);
-  return eight == 0x3030303030303030u;
-}
-
-double fractionValue(const unsigned char* first, const unsigned char* end) {
-  // Trailing zeros leave the value at +0.0, so the building starts at the last other digit; a
-  // plotted x is written with fourteen digits, most of them trailing zeros.
-  const unsigned char* last = end;
-  while (last - first >= 8 && eightZerosBefore(last)) last -= 8;
-  while (last != first && last[-1] == '0') --last;
-  double fraction = 0.0;
-#pragma GCC unroll 4
-  for (const unsigned char* s = last; s != first;) {
-    --s;
-    fraction = (fraction + (*s - '0')) * 0.1;
-  }
-  return fraction;
-}
-
 // fraction part -> digit | digit fraction part
 // Every digit waits on the stack until the number ends.
 double readFraction() {
   const unsigned char* first = theParser.input;
-  const unsigned char* end = first + 1;
-  while (isDigit(*end)) ++end;
-  int digits = static_cast<int>(end - first);
+  const FractionDigits fraction = scanFraction(first);
+  int digits = static_cast<int>(fraction.end - first);
   int room = kStackEntries - theParser.depth;
   if (digits > room) [[unlikely]] {
     // The digit that finds every entry in use is not consumed.
@@ -122,8 +98,8 @@ double readFraction() {
   }
   holdEntries(theParser.depth, digits);
   theParser.saved = 0;
-  theParser.input = end;
-  return fractionValue(first, end);
+  theParser.input = fraction.end;
+  return fractionValue(first, fraction.last);
 }
 
 // The exponent of a number whose simple real `value` stands at `base` + 1, with the white space

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "calc/calculator.h"
 
@@ -37,7 +40,7 @@ inline std::uint64_t eightDigits(std::uint32_t v) {
   return x + 0x3030303030303030u;
 }
 
-char* writeFixed14(char* out, double x) {
+[[gnu::always_inline]] inline char* writeFixed14(char* out, double x) {
   if (!(std::fabs(x) < kFastLimit)) {
     return std::to_chars(out, out + kMaxFixedXLength, x, std::chars_format::fixed, kDecimals).ptr;
   }
@@ -60,11 +63,11 @@ char* writeFixed14(char* out, double x) {
   } else if (shift >= 128) {
     scaled = 0;
   } else {
-    const unsigned __int128 whole = product >> shift;
-    const unsigned __int128 rest = product - (whole << shift);
+    // Rounded to nearest, ties to even: the cut part plus half less one carries into the kept
+    // part exactly when it is past half, or at half with an odd kept part (which adds the one).
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    scaled = static_cast<unsigned long long>(whole);
-    if (rest > half || (rest == half && (scaled & 1))) ++scaled;
+    const unsigned __int128 odd = (product >> shift) & 1;
+    scaled = static_cast<unsigned long long>((product + (half - 1) + odd) >> shift);
   }
   unsigned integerPart = static_cast<unsigned>(scaled / kTenPower14);
   const unsigned long long decimals = scaled % kTenPower14;
@@ -89,31 +92,45 @@ char* writeFixed14(char* out, double x) {
   return out + kDecimals;
 }
 
-// Appends a row's line, never more than the line field can hold, eight bytes at a time; the
-// caller leaves room for the whole field after `out`, since the bytes a word carries past the
-// line's end are only overwritten by what follows it. The sheet is read afresh at every call, as
-// it may change between two samples.
-[[gnu::always_inline]] inline char* appendLineWords(char* out, const SheetRow& row) {
-  constexpr int kLongest = kLineCapacity - 1;
-  static_assert(kLineCapacity % 8 == 0, "the line field is read in whole words");
-#pragma GCC unroll 2
-  for (int offset = 0; offset < kLineCapacity; offset += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, row.line + offset, sizeof word);
-    std::memcpy(out + offset, &word, sizeof word);
-    // The lowest set bit marks the first zero byte (higher ones may be false).
-    const std::uint64_t zeros = (word - 0x0101010101010101u) & ~word & 0x8080808080808080u;
-    if (zeros != 0) {
-      const int length = offset + std::countr_zero(zeros) / 8;
-      return out + (length < kLongest ? length : kLongest);
-    }
+// Appends a row's line, never more than the line field can hold, sixteen bytes at a time (the
+// lines of a sheet are mostly shorter); the caller leaves room for the whole field after `out`,
+// since the bytes a chunk carries past the line's end are only overwritten by what follows it.
+// The sheet is read afresh at every call, as it may change between two samples.
+constexpr int kLongestLine = kLineCapacity - 1;
+
+#if defined(__SSE2__)
+// The offset of the first zero byte among the sixteen at `from`, copied to `to`; 16 if none.
+inline int copyChunk(char* to, const char* from) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
+  const unsigned zeros =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
+  return zeros != 0 ? std::countr_zero(zeros) : 16;
+}
+#else
+inline int copyChunk(char* to, const char* from) {
+  std::memcpy(to, from, 16);
+  const char* zero = static_cast<const char*>(std::memchr(from, 0, 16));
+  return zero != nullptr ? static_cast<int>(zero - from) : 16;
+}
+#endif
+
+[[gnu::always_inline]] inline char* appendLineChunks(char* out, const SheetRow& row) {
+  // Chunks at 0, 16, ... 96, then one that ends with the field, overlapping the one before.
+  constexpr int kLastChunk = kLineCapacity - 16;
+  static_assert(kLastChunk > 96 && kLastChunk < 112, "the chunks cover the field");
+#pragma GCC unroll 1
+  for (int offset = 0; offset < kLastChunk; offset += 16) {
+    const int zero = copyChunk(out + offset, row.line + offset);
+    if (zero < 16) return out + offset + zero;
   }
-  return out + kLongest;
+  const int zero = copyChunk(out + kLastChunk, row.line + kLastChunk);
+  return out + (zero < 16 ? kLastChunk + zero : kLongestLine);
 }
 
 // The same without writing past the line, for a text near the end of its buffer.
 char* appendLine(char* out, const SheetRow& row) {
-  const std::size_t length = strnlen(row.line, kLineCapacity - 1);
+  const std::size_t length = strnlen(row.line, kLongestLine);
   std::memcpy(out, row.line, length);
   return out + length;
 }
@@ -127,8 +144,11 @@ CurveSampler::CurveSampler(const ParamSheet& sheet) : sheet(sheet) {
 
 CurveSampler::~CurveSampler() = default;
 
-int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
-                     double x) {
+namespace {
+
+// composeStatement, written into valueAt too, where it runs for every sample.
+[[gnu::always_inline]] inline int writeStatement(char* text, const ParamSheet& sheet,
+                                                 int parameterCount, int graphIndex, double x) {
   assert(std::isfinite(x) && parameterCount == 5 && graphIndex >= 1 && graphIndex <= 5);
   const char* const limit = text + kStatementCapacity;
   char* out = text;
@@ -152,10 +172,10 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   const SheetRow& formula = sheet.rows[parameterCount + 1 + graphIndex];
   if (limit - out >= (parameterCount + 1) * (kLineCapacity + 1)) [[likely]] {
     for (int i = 1; i <= parameterCount; ++i) {
-      out = appendLineWords(out, sheet.rows[i]);
+      out = appendLineChunks(out, sheet.rows[i]);
       *out++ = ',';
     }
-    out = appendLineWords(out, formula);
+    out = appendLineChunks(out, formula);
   } else {
     for (int i = 1; i <= parameterCount; ++i) {
       out = appendLine(out, sheet.rows[i]);
@@ -167,14 +187,21 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   return static_cast<int>(out - text);
 }
 
+}  // namespace
+
+int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
+                     double x) {
+  return writeStatement(text, sheet, parameterCount, graphIndex, x);
+}
+
 double CurveSampler::valueAt(double x) {
   if (!std::isfinite(x) || graphIndex < 1 || graphIndex > 5 || parameterCount != 5) {
     lastFailed = 1;
     return std::numeric_limits<double>::quiet_NaN();
   }
   char textBuffer[kStatementCapacity];
-  composeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
-  lastFailed = evaluateText(textBuffer);
+  const int length = writeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
+  lastFailed = evaluateText(textBuffer, length);
   // Never empty here: the text's first statement creates x.
   int count = variableCount();
   return count > 0 ? variableValue(count - 1) : std::numeric_limits<double>::quiet_NaN();

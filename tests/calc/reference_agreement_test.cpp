@@ -260,6 +260,31 @@ std::vector<std::string> limitTexts() {
   return texts;
 }
 
+// Fractions whose last digit other than 0 stands at every place of runs of up to 26 digits, so
+// that runs begin, end and turn to 0s inside and across words of eight, at the text's end and
+// far from it; followed by characters next to the digits in code order (the "/" and ":" around
+// them, and the top of the code range), read both in a statement of a number alone and inside
+// an expression.
+std::vector<std::string> fractionTexts() {
+  const char* const heads[] = {"x = 0.", "x = 12.", "x = .", "x = (0.", "x = 1 + 0."};
+  const char* const tails[] = {"", ", y = 1 + 2 + 3 + 4", " ", "/2", ":", "\xff", "e1", ";z=1"};
+  std::vector<std::string> texts;
+  for (int digits = 1; digits <= 26; ++digits) {
+    for (int place = -1; place < digits; ++place) {
+      std::string fraction(static_cast<std::size_t>(digits), '0');
+      if (place >= 0)
+        fraction[static_cast<std::size_t>(place)] = static_cast<char>('1' + place % 9);
+      for (const char* head : heads) {
+        for (const char* tail : tails) {
+          std::string text = head + fraction + (head[4] == '(' ? ")" : "") + tail;
+          texts.push_back(text);
+        }
+      }
+    }
+  }
+  return texts;
+}
+
 // Texts at the runtime's limits: a full symbol table, a full argument stack, names that just
 // fit the character stack or overflow it, and the edge cases of the error messages.
 std::vector<std::string> runtimeTexts() {
@@ -412,6 +437,10 @@ class Agreement {
 TEST(ReferenceAgreement, LimitAndRuntimeTexts) {
   Agreement agreement;
   for (const std::string& text : limitTexts()) {
+    agreement.clear();
+    if (!agreement.check(text)) return;
+  }
+  for (const std::string& text : fractionTexts()) {
     agreement.clear();
     if (!agreement.check(text)) return;
   }

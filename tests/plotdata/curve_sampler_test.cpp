@@ -120,6 +120,23 @@ TEST_F(Sampler, LongestTextFitsTheBuffer) {
   EXPECT_EQ(std::string(text).substr(length - 119), longest);
 }
 
+// Lines of every length the field holds, so that each ends at every place of the chunks they
+// are copied in and past the last one; the text is the lines as they stand, joined by ",".
+TEST_F(Sampler, LinesOfEveryLengthAreCopiedWhole) {
+  for (int length = 0; length <= 119; ++length) {
+    SCOPED_TRACE(length);
+    // The five parameter rows and the formula of graph 1 (row 7; row 6 is nf).
+    const int rows[] = {1, 2, 3, 4, 5, 7};
+    std::string expected = "x =   1.00000000000000";
+    for (int row : rows) {
+      const std::string line(static_cast<std::size_t>((length + 7 * row) % 120), 'a' + row);
+      setLine(row, line.c_str());
+      expected += "," + line;
+    }
+    EXPECT_EQ(statement(1.0), expected);
+  }
+}
+
 struct CountCase {
   const char* nf;
   int graphCount;
