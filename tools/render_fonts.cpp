@@ -66,19 +66,25 @@ constexpr const char* kKnownRuleFiles[] = {
     "90-synthetic.conf",
 };
 
-// Of those, the ones that act on the two faces: rendering settings (hinting, antialiasing, the
-// LCD filter, small-size unhinting of the fixed face), the names they answer to and synthetic
-// styles. They must all be there, and the small configuration reads exactly these.
-constexpr const char* kFaceRuleFiles[] = {
-    "10-hinting-slight.conf",
-    "10-yes-antialias.conf",
-    "11-lcdfilter-default.conf",
-    "20-unhint-small-dejavu-sans-mono.conf",
-    "30-metric-aliases.conf",
-    "57-dejavu-sans-mono.conf",
-    "60-latin.conf",
+// Of those, the ones that set how the two faces are drawn: hinting, antialiasing, the LCD filter,
+// no hinting of the fixed face at small sizes, synthetic styles. They must all be there, and the
+// small configuration reads them.
+constexpr const char* kRenderingRuleFiles[] = {
+    "10-hinting-slight.conf",    "10-yes-antialias.conf",
+    "11-lcdfilter-default.conf", "20-unhint-small-dejavu-sans-mono.conf",
     "90-synthetic.conf",
 };
+
+// And the ones by which the system's configuration answers "Times New Roman" with Liberation
+// Serif (the metric aliases) and "monospace" with DejaVu Sans Mono (the Latin families). They
+// must be there too, but the small configuration only needs what they do for those two names,
+// kFamilyRules, at a fraction of their cost of reading: the faces that are matched are checked.
+constexpr const char* kFamilyRuleFiles[] = {"30-metric-aliases.conf", "60-latin.conf"};
+constexpr const char kFamilyRules[] =
+    "  <alias binding=\"same\"><family>Times New Roman</family>"
+    "<accept><family>Liberation Serif</family></accept></alias>\n"
+    "  <alias><family>monospace</family><prefer><family>DejaVu Sans "
+    "Mono</family></prefer></alias>\n";
 
 constexpr const char kFontsRoot[] = "/usr/share/fonts";
 
@@ -178,13 +184,13 @@ bool machineAsExpected() {
   for (const char* path : kFaceFiles) {
     if (!exists(path)) return false;
   }
-  int faceRules = 0;
+  std::size_t needed = 0;
   const bool known = eachEntry(kConfDir, [&](const std::string& name) {
-    if (listed(kFaceRuleFiles, name)) ++faceRules;
+    needed += listed(kRenderingRuleFiles, name) + listed(kFamilyRuleFiles, name);
     return listed(kKnownRuleFiles, name);
   });
-  return known && faceRules == int(std::size(kFaceRuleFiles)) && exists("/etc/fonts/fonts.conf") &&
-         onlyKnownFontFolders() && noLocalFontsOrConfiguration();
+  return known && needed == std::size(kRenderingRuleFiles) + std::size(kFamilyRuleFiles) &&
+         exists("/etc/fonts/fonts.conf") && onlyKnownFontFolders() && noLocalFontsOrConfiguration();
 }
 
 bool environmentLeavesFontsToUs() {
@@ -197,8 +203,8 @@ bool environmentLeavesFontsToUs() {
 }
 
 std::string smallConfiguration() {
-  std::string text = kSmallConfigHead;
-  for (const char* name : kFaceRuleFiles) {
+  std::string text = std::string(kSmallConfigHead) + kFamilyRules;
+  for (const char* name : kRenderingRuleFiles) {
     text += "  <include>" + std::string(kConfDir) + "/" + name + "</include>\n";
   }
   return text + "</fontconfig>\n";
