@@ -114,7 +114,12 @@ constexpr const char kSmallConfigHead[] =
     "  <dir>/usr/share/fonts/truetype/liberation2</dir>\n"
     "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
     "  <cachedir>/var/cache/fontconfig</cachedir>\n"
-    "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n";
+    "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+    // Of the folders' fonts, only the two families' are listed; Qt goes through every one.
+    "  <selectfont>\n"
+    "    <acceptfont><glob>*/LiberationSerif-*</glob><glob>*/DejaVuSansMono*</glob></acceptfont>\n"
+    "    <rejectfont><glob>*</glob></rejectfont>\n"
+    "  </selectfont>\n";
 
 template <std::size_t N>
 bool listed(const char* const (&table)[N], const std::string& name) {
