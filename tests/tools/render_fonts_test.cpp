@@ -164,4 +164,34 @@ TEST_F(RenderFonts, UsersChoiceTakesTheSystemSetUp) {
   EXPECT_TRUE(loadedSystemConfig(minimal));
 }
 
+// Fonts or a configuration of the user's own take the system's set-up, which reads them.
+TEST_F(RenderFonts, UsersFontsTakeTheSystemSetUp) {
+  char name[] = "/tmp/curvix-render-home-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string home = name;
+  const char* realHome = std::getenv("HOME");
+  const std::string saved = realHome != nullptr ? realHome : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+  struct Case {
+    std::string folder;  // made in the home folder before the run; "" for none
+    bool small;
+  };
+  for (const Case& c : std::vector<Case>{{"", true},
+                                         {".fonts", false},
+                                         {".local", true},
+                                         {".local/share/fonts", false},
+                                         {".config/fontconfig", false}}) {
+    SCOPED_TRACE(c.folder);
+    if (!c.folder.empty()) std::system(("mkdir -p '" + home + "/" + c.folder + "'").c_str());
+    const Output output = render({}, out_ + ".png", "");
+    EXPECT_EQ(output.run.exitCode, 0) << output.run.err;
+    EXPECT_EQ(loadedSystemConfig(output), !c.small);
+    std::system(("rm -rf '" + home + "'/.[a-z]*").c_str());
+  }
+  std::system(("rm -rf '" + home + "'").c_str());
+  if (realHome != nullptr) setenv("HOME", saved.c_str(), 1);
+}
+
 }  // namespace
