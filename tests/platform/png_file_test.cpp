@@ -2,7 +2,6 @@
 // it was made from; the palette is taken up to 256 colours, with the fewest bits that hold them.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cstdint>
 #include <cstdio>
@@ -13,17 +12,13 @@
 #include "platform/png_encoder.h"
 #include "platform/qt_image_target.h"
 #include "platform/qt_png_file.h"
+#include "tests/gui_application.h"
 
 namespace {
 
 class PngFile : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { ensureGuiApplication(); }
 
   static std::string encode(const QImage& image) {
     std::string bytes;

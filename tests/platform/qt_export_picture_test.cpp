@@ -8,13 +8,14 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/gui_application.h"
 
 namespace {
 
@@ -63,12 +64,7 @@ TEST(ExportFormatNames, NamesExtensionsAndTypedPaths) {
 
 class ExportPicture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { ensureGuiApplication(); }
 
   struct Element {
     std::string name;

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <climits>
 #include <cstring>
 #include <string>
+
+#include "tests/gui_application.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ constexpr Rgb kYellow{255, 255, 0};
 
 class ImageTarget : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { ensureGuiApplication(); }
 
   static Rgb at(const QtImageTarget& target, int x, int y) {
     const QRgb p = target.image().pixel(x, y);

@@ -3,7 +3,6 @@
 // worked out here from the percentages and the mapping formulas, for several client sizes.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
+#include "tests/gui_application.h"
 
 namespace {
 
@@ -65,12 +65,7 @@ World worldOn(const Edges& panel) {
 
 class DefaultPlotPixels : public testing::TestWithParam<Size> {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { ensureGuiApplication(); }
 
   void SetUp() override {
     resetSheets();

@@ -3,7 +3,6 @@
 // QPainter alone: the same plots and the same operations, every pixel compared after each step.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
+#include "tests/gui_application.h"
 
 namespace {
 
@@ -60,12 +60,7 @@ void setRow(ParamSheet& sheet, int row, const char* value) {
 
 class FastDrawing : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
-  }
+  static void SetUpTestSuite() { ensureGuiApplication(); }
   void SetUp() override {
     resetSheets();
     clearVariables();
