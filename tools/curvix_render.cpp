@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
   // Fonts need an application object, and that needs a platform; without a display the
   // offscreen one serves. Qt sees none of our arguments, so none of them is taken for its own.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Where nothing could make the system's font configuration choose other faces, fontconfig
+  // starts from a small one of its own rules instead (tools/render_fonts.h).
   useSmallFontSetup(fdataSheet(), gdataSheet());
   qInstallMessageHandler(qtMessage);
   int qtArgc = 1;
