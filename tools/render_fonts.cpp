@@ -99,13 +99,17 @@ constexpr const char* kKnownFontFolders[] = {
     "truetype/dejavu", "truetype/liberation2", "type1/urw-base35",
 };
 
-// The faces the plot draws with, which the small configuration's folders must hold.
+// The faces the plot draws with, which the small configuration's folders must hold; the first
+// answers "Times New Roman", the last "monospace".
+constexpr const char kSerifFile[] =
+    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+constexpr const char kFixedFile[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 constexpr const char* kFaceFiles[] = {
-    "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
+    kSerifFile,
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf",
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+    kFixedFile,
 };
 
 constexpr const char kSmallConfigHead[] =
@@ -242,6 +246,7 @@ bool printableLatin1(const char* text, int capacity) {
   return true;
 }
 
+// Every character of the sheet's rows is printable Latin-1, which both faces have.
 bool sheetInThePlotFaces(const ParamSheet& sheet) {
   for (int i = 0; i < sheet.rowCapacity && i < kMaxSheetRows; ++i) {
     const SheetRow& row = sheet.rows[i];
@@ -255,12 +260,8 @@ bool sheetInThePlotFaces(const ParamSheet& sheet) {
 
 }  // namespace
 
-bool sheetsInThePlotFaces(const ParamSheet& fdata, const ParamSheet& gdata) {
-  return sheetInThePlotFaces(fdata) && sheetInThePlotFaces(gdata);
-}
-
 bool useSmallFontSetup(const ParamSheet& fdata, const ParamSheet& gdata) {
-  if (!environmentLeavesFontsToUs() || !sheetsInThePlotFaces(fdata, gdata) ||
+  if (!environmentLeavesFontsToUs() || !sheetInThePlotFaces(fdata) || !sheetInThePlotFaces(gdata) ||
       !machineAsExpected()) {
     return false;
   }
@@ -270,8 +271,8 @@ bool useSmallFontSetup(const ParamSheet& fdata, const ParamSheet& gdata) {
   const bool made = FcConfigParseAndLoadFromMemory(
                         config, reinterpret_cast<const FcChar8*>(text.c_str()), FcTrue) &&
                     FcConfigBuildFonts(config) &&
-                    matchedFile(config, "Times New Roman") == kFaceFiles[0] &&
-                    matchedFile(config, "monospace") == kFaceFiles[4] && FcConfigSetCurrent(config);
+                    matchedFile(config, "Times New Roman") == kSerifFile &&
+                    matchedFile(config, "monospace") == kFixedFile && FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // the current configuration keeps a reference of its own
   return made;
 }

@@ -2,9 +2,9 @@
 // reading some hundred XML files and listing every installed font, which costs more than drawing
 // and writing the plot. The plot needs two faces only: "Times New Roman", which Debian's fonts
 // give as Liberation Serif by fontconfig's metric aliases, and the fixed font, DejaVu Sans Mono.
-// Where the machine is set up exactly as that assumes, fontconfig gets a small configuration of
-// the two font folders and the system's own rule files for those faces, which yields the same
-// faces with the same rendering settings, so the same pixels.
+// Where the machine is set up exactly as that assumes, fontconfig gets a small configuration: the
+// two families' files, the two aliases, and the system's own rule files for how they are drawn,
+// which yields the same faces with the same rendering settings, so the same pixels.
 #pragma once
 
 struct ParamSheet;
@@ -16,7 +16,3 @@ struct ParamSheet;
 // the sheets can put on the plot is one the two faces have (no fall-back face is ever needed).
 // Otherwise gives false and leaves fontconfig to the system's configuration, as it always was.
 bool useSmallFontSetup(const ParamSheet& fdata, const ParamSheet& gdata);
-
-// True when every character of the sheets' rows is printable Latin-1 (0x20 to 0x7e, 0xa0 to
-// 0xff), which Liberation Serif and DejaVu Sans Mono both have.
-bool sheetsInThePlotFaces(const ParamSheet& fdata, const ParamSheet& gdata);
