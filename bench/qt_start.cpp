@@ -1,14 +1,18 @@
 // The least a program that draws text through Qt does here: it makes the application object on
-// the offscreen platform, measures one text in the plot's font (which loads the font database)
-// and exits. bench/render_vs_gnuplot --render build/qt_start times it like curvix-render, as the
-// floor under curvix-render's own time.
+// the offscreen platform with curvix-render's font set-up, measures one text in the plot's font
+// (which loads the font database) and exits. bench/render_vs_gnuplot --render build/qt_start
+// times it like curvix-render, as the floor under curvix-render's own time.
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "plotdata/param_sheet.h"
+#include "tools/render_fonts.h"
+
 int main(int, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  useSmallFontSetup(fdataSheet(), gdataSheet());
   // As curvix-render, without Qt's remarks on running without a desktop.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   int qtArgc = 1;

@@ -12,10 +12,12 @@
 #include <string>
 
 #include "curvix_version.h"
+#include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_progress.h"
 #include "render/plot_surface.h"
+#include "tools/render_fonts.h"
 #include "tools/render_options.h"
 #include "tools/render_window.h"
 #include "tools/terminal_progress.h"
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
   // Fonts need an application object, and that needs a platform; without a display the
   // offscreen one serves. Qt sees none of our arguments, so none of them is taken for its own.
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Where nothing could make the system's font configuration choose other faces, fontconfig
+  // starts from a small one of its own rules instead (tools/render_fonts.h).
+  useSmallFontSetup(fdataSheet(), gdataSheet());
   qInstallMessageHandler(qtMessage);
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
