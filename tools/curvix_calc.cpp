@@ -1,7 +1,6 @@
 // curvix-calc: the plotter's calculator in a terminal, for trying a formula before plotting it
 // and for scripted checks. Every text runs on the one process-wide calculator, so variables carry
 // over from text to text as they do from sample to sample in the plotter.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "calc/stderr_capture.h"
 #include "curvix_version.h"
 #include "tools/json_text.h"
 
@@ -71,52 +71,6 @@ bool readFile(const char* path, std::string& text) {
   errno = savedErrno;
   return !failed;
 }
-
-// The parser announces a stack overflow, with its position, only on standard error. While a text
-// is evaluated, file descriptor 2 is pointed at a pipe so that the position can be read back;
-// everything captured other than that line is passed on to the real standard error.
-class StderrCapture {
- public:
-  StderrCapture() {
-    // With no standard error open there is nothing to capture, and the pipe could take fd 2.
-    if (fcntl(2, F_GETFD) == -1) return;
-    int fds[2];
-    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
-    readEnd_ = fds[0];
-    writeEnd_ = fds[1];
-    savedStderr_ = fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (savedStderr_ < 0) {
-      close(readEnd_);
-      close(writeEnd_);
-      readEnd_ = writeEnd_ = -1;
-    }
-  }
-
-  void begin() {
-    if (savedStderr_ < 0) return;
-    std::fflush(stderr);
-    dup2(writeEnd_, 2);
-  }
-
-  // Restores standard error and yields what was written while captured.
-  std::string end() {
-    std::string captured;
-    if (savedStderr_ < 0) return captured;
-    std::fflush(stderr);
-    dup2(savedStderr_, 2);
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(readEnd_, buffer, sizeof buffer)) > 0) {
-      captured.append(buffer, static_cast<std::size_t>(got));
-    }
-    return captured;
-  }
-
- private:
-  int readEnd_ = -1;
-  int writeEnd_ = -1;
-  int savedStderr_ = -1;
-};
 
 struct OverflowReport {
   bool found = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "calc/stderr_capture.h"
 #include "tests/calc/reference/reference_calculator.h"
 
 struct Outcome {
@@ -22,25 +23,6 @@ struct Outcome {
   std::vector<std::pair<std::string, double>> variables;
   double spareVariable = 0.0;
   std::string errorOutput;
-};
-
-// Points file descriptor 2 at a pipe while a text is evaluated, so that the stack-overflow line
-// can be compared; a closed standard error is left alone and captures nothing.
-class StderrCapture {
- public:
-  StderrCapture();
-  ~StderrCapture();
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
-
-  void begin();
-  // Restores standard error and yields what was written since begin().
-  std::string end();
-
- private:
-  int readEnd_ = -1;
-  int writeEnd_ = -1;
-  int savedStderr_ = -1;
 };
 
 struct Comparison {
