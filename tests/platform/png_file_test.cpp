@@ -12,6 +12,7 @@
 #include "platform/png_encoder.h"
 #include "platform/qt_image_target.h"
 #include "platform/qt_png_file.h"
+#include "tests/font_request.h"
 #include "tests/gui_application.h"
 
 namespace {
@@ -112,10 +113,7 @@ TEST_F(PngFile, AlphaByteIsIgnored) {
 // A real plot: panels, lines and antialiased text, whose shades exceed any palette.
 TEST_F(PngFile, PlotWithTextDecodesExactly) {
   QtImageTarget target(240, 120);
-  FontRequest font{};
-  std::snprintf(font.face, sizeof font.face, "Times New Roman");
-  font.height = -13;
-  target.selectFont(font);
+  target.selectFont(timesFont(-13));
   target.fillRect(Rect{10, 10, 230, 110}, Brush{6, Rgb{253, 254, 218}});
   target.selectPen(Pen{13, Rgb{255, 0, 255}, 1});
   target.moveTo(10, 100);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/font_request.h"
 #include "tests/gui_application.h"
 
 namespace {
@@ -97,20 +98,13 @@ class ExportPicture : public ::testing::Test {
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     return out;
   }
-
-  static FontRequest times() {
-    FontRequest font{};
-    std::strcpy(font.face, "Times New Roman");
-    font.height = -13;
-    return font;
-  }
 };
 
 TEST_F(ExportPicture, SvgKeepsShapesAndCutsThemToTheClip) {
   QtExportPicture picture(ExportFormat::Svg, 100, 80, 96);
   ASSERT_TRUE(picture.usable());
   DrawTarget& t = picture.target();
-  t.selectFont(times());
+  t.selectFont(timesFont(-13));
   t.selectPen(Pen{0, Rgb{160, 0, 0}, 1});
   t.selectBrush(Brush{0, Rgb{255, 255, 0}});
   t.rectangle(5, 5, 25, 15);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/font_request.h"
 #include "tests/gui_application.h"
 
 namespace {
@@ -41,14 +42,6 @@ class ImageTarget : public ::testing::Test {
     for (int y = 0; y < target.image().height(); ++y)
       for (int x = 0; x < target.image().width(); ++x) n += at(target, x, y) == colour;
     return n;
-  }
-
-  static FontRequest times(int height, int width) {
-    FontRequest font{};
-    std::strcpy(font.face, "Times New Roman");
-    font.height = height;
-    font.width = width;
-    return font;
   }
 };
 
@@ -159,7 +152,7 @@ TEST_F(ImageTarget, PolylineHasNoGapAtAValley) {
 
 TEST_F(ImageTarget, TextIsDrawnOpaqueInItsCell) {
   QtImageTarget target(80, 40);
-  target.selectFont(times(-13, 0));
+  target.selectFont(timesFont(-13, 0));
   target.setBkColour(kYellow);
   target.setTextColour(kBlack);
   const Size extent = target.textExtent("Hix", 3);
@@ -244,22 +237,22 @@ TEST_F(ImageTarget, HugeCoordinates) {
 TEST_F(ImageTarget, FontHeightsAndWidths) {
   QtImageTarget target(10, 10);
   // The stand-in for Times New Roman: ascent 12 + descent 3 at a 13-pixel em, average width 5.
-  const TextMetrics natural = target.metricsOf(times(-13, 0));
+  const TextMetrics natural = target.metricsOf(timesFont(-13, 0));
   EXPECT_EQ(natural.height, 15);
   EXPECT_EQ(natural.averageCharWidth, 5);
   // A positive height asks for the cell, leading included.
-  EXPECT_EQ(target.metricsOf(times(15, 0)).height, 15);
+  EXPECT_EQ(target.metricsOf(timesFont(15, 0)).height, 15);
   // A width stretches the face to that average width.
-  EXPECT_EQ(target.metricsOf(times(-13, 10)).averageCharWidth, 10);
-  EXPECT_EQ(target.metricsOf(times(-117, 53)).averageCharWidth, 53);
+  EXPECT_EQ(target.metricsOf(timesFont(-13, 10)).averageCharWidth, 10);
+  EXPECT_EQ(target.metricsOf(timesFont(-117, 53)).averageCharWidth, 53);
   // metricsOf leaves the selected font alone.
-  target.selectFont(times(-26, 0));
+  target.selectFont(timesFont(-26, 0));
   const TextMetrics before = target.textMetrics();
-  target.metricsOf(times(-13, 40));
+  target.metricsOf(timesFont(-13, 40));
   EXPECT_EQ(target.textMetrics().height, before.height);
   EXPECT_GT(before.height, 2 * natural.height - 2);
   const int narrow = target.textExtent("abcdefgh", 8).width;
-  target.selectFont(times(-26, 2 * before.averageCharWidth));
+  target.selectFont(timesFont(-26, 2 * before.averageCharWidth));
   EXPECT_NEAR(target.textExtent("abcdefgh", 8).width, 2 * narrow, narrow / 10);
 }
 

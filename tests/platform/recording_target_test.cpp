@@ -4,20 +4,14 @@
 
 #include <cstring>
 
-namespace {
+#include "tests/font_request.h"
 
-FontRequest times(int height, int width) {
-  FontRequest font{};
-  std::strcpy(font.face, "Times New Roman");
-  font.height = height;
-  font.width = width;
-  return font;
-}
+namespace {
 
 void drawSample(DrawTarget& target) {
   target.selectPen(Pen{2, Rgb{0, 160, 0}, 3});
   target.selectBrush(Brush{5, Rgb{255, 255, 255}});
-  target.selectFont(times(-13, 0));
+  target.selectFont(timesFont(-13, 0));
   target.selectFixedFont();
   target.setBkColour(Rgb{255, 255, 255});
   target.setTextColour(Rgb{0, 0, 160});
@@ -74,12 +68,12 @@ TEST(RecordingTarget, TextLengthLimitsWhatIsRecorded) {
 
 TEST(RecordingTarget, FixedMetrics) {
   RecordingTarget target;
-  target.selectFont(times(-117, 80));
+  target.selectFont(timesFont(-117, 80));
   EXPECT_EQ(target.textExtent("hello", 5), (Size{40, 16}));
   EXPECT_EQ(target.textExtent("", 0), (Size{0, 16}));
   EXPECT_EQ(target.textMetrics().averageCharWidth, 8);
   EXPECT_EQ(target.textMetrics().height, 16);
-  EXPECT_EQ(target.metricsOf(times(-13, 0)).averageCharWidth, 8);
+  EXPECT_EQ(target.metricsOf(timesFont(-13, 0)).averageCharWidth, 8);
   EXPECT_EQ(target.dotsPerInchX(), 96);
   EXPECT_EQ(target.dotsPerInchY(), 96);
   target.setDotsPerInch(600, 300);

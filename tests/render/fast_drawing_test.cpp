@@ -14,6 +14,7 @@
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
+#include "tests/font_request.h"
 #include "tests/gui_application.h"
 
 namespace {
@@ -128,14 +129,6 @@ TEST_F(FastDrawing, OddTextsClippingAndColourChanges) {
   plotBoth(640, 480, 2, {{320, 240}});
 }
 
-FontRequest times(int height, int width) {
-  FontRequest font{};
-  std::strcpy(font.face, "Times New Roman");
-  font.height = height;
-  font.width = width;
-  return font;
-}
-
 // Operations straight on the targets: fonts of screen and printing sizes, stretched, by cell
 // height and the fixed font; texts half outside the image and cut by clip rectangles; each text
 // drawn three times so that its cell is made and then copied.
@@ -147,9 +140,9 @@ TEST_F(FastDrawing, FontsClipsAndTextPlaces) {
     bool fixed;
   };
   const Step steps[] = {
-      {times(-13, 0), false},   {times(-13, 7), false},   {times(15, 0), false},
-      {times(-117, 53), false}, {times(-40, 0), false},   {FontRequest{}, true},
-      {times(-13, 0), false},   {times(-117, 53), false},
+      {timesFont(-13, 0), false},   {timesFont(-13, 7), false},   {timesFont(15, 0), false},
+      {timesFont(-117, 53), false}, {timesFont(-40, 0), false},   {FontRequest{}, true},
+      {timesFont(-13, 0), false},   {timesFont(-117, 53), false},
   };
   const char* texts[] = {"x = 0.50000", "fj", "Y = -2.00000", "\xe9t\xe9", "WWW", "f1\"(x) = 1"};
   const Rect clips[] = {{0, 0, 700, 400}, {100, 50, 180, 90}, {-50, -50, 40, 30}};
@@ -193,7 +186,7 @@ TEST_F(FastDrawing, MoreTextsThanTheCacheHolds) {
   QtImageTarget fast(400, 300, 96), plain(400, 300, 96);
   plain.setPlainDrawing(true);
   std::string longLine(400, 'x');
-  for (QtImageTarget* target : {&fast, &plain}) target->selectFont(times(-40, 0));
+  for (QtImageTarget* target : {&fast, &plain}) target->selectFont(timesFont(-40, 0));
   for (int round = 0; round < 4; ++round) {
     for (int i = 0; i < 2 * TextCache::kEntries; i += 1 + round % 2) {
       char text[32];
