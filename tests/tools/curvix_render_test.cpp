@@ -23,12 +23,6 @@
 
 namespace {
 
-#ifdef CURVIX_RENDER_PATH
-const std::string kRender = CURVIX_RENDER_PATH;
-#else
-const std::string kRender;
-#endif
-
 using ToolRun = RunResult;
 using run_program_detail::slurp;
 

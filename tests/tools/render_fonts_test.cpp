@@ -14,12 +14,6 @@
 
 namespace {
 
-#ifdef CURVIX_RENDER_PATH
-const std::string kRender = CURVIX_RENDER_PATH;
-#else
-const std::string kRender;
-#endif
-
 constexpr const char kSystemConfig[] = "/etc/fonts/fonts.conf";
 
 struct Output {

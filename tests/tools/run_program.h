@@ -15,6 +15,13 @@
 
 extern char** environ;
 
+// The built curvix-render, as the build names it for the tests that run it.
+#ifdef CURVIX_RENDER_PATH
+inline const std::string kRender = CURVIX_RENDER_PATH;
+#else
+inline const std::string kRender;
+#endif
+
 struct RunResult {
   std::string out;
   std::string err;
