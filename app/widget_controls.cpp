@@ -18,7 +18,7 @@ void place(QWidget* widget, const Rect& rect) {
 void copyOut(const QString& text, char* buffer, int size) {
   if (size <= 0) return;
   const QByteArray bytes = text.toLatin1();
-  const int length = qMin<int>(bytes.size(), size - 1);
+  const int length = int(qMin<qsizetype>(bytes.size(), size - 1));
   std::memcpy(buffer, bytes.constData(), length);
   buffer[length] = '\0';
 }

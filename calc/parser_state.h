@@ -35,7 +35,8 @@ constexpr unsigned char kMaybeWhiteSpace = 8;  // blank, newline, or the "/" of 
 struct CharacterClasses {
   unsigned char bits[256];
   constexpr CharacterClasses() : bits() {
-    for (int c = 0; c < 256; ++c) {
+    for (int i = 0; i < 256; ++i) {
+      const auto c = static_cast<unsigned char>(i);
       unsigned char b = 0;
       if (isLetter(c) || isDigit(c)) b |= kNameCharacter;
       if (isLetter(c)) b |= kLetter;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "calc/int128.h"
+
 namespace {
 
 QColor qColour(Rgb c) {
@@ -326,9 +328,9 @@ void QtPainterTarget::rectangle(int left, int top, int right, int bottom) {
     pen.setJoinStyle(Qt::MiterJoin);
     painter_->setPen(pen);
     painter_->setBrush(qColour(brush_.colour));
-    painter_->drawRect(QRectF(clampCoordinate(l) + 0.5, clampCoordinate(t) + 0.5,
-                              clampCoordinate(r) - clampCoordinate(l) - 1,
-                              clampCoordinate(b) - clampCoordinate(t) - 1));
+    const double left = double(clampCoordinate(l)), top = double(clampCoordinate(t));
+    painter_->drawRect(QRectF(left + 0.5, top + 0.5, double(clampCoordinate(r)) - left - 1,
+                              double(clampCoordinate(b)) - top - 1));
     painter_->setBrush(Qt::NoBrush);
     return;
   }
@@ -532,7 +534,7 @@ void QtPainterTarget::thinLine(int x0, int y0, int x1, int y1) {
   };
   long long previousMajor = 0;
   for (long long i = first; i <= last; ++i) {
-    const __int128 offset = ((__int128)2 * i * minorAbs + steps - 1) / ((__int128)2 * steps);
+    const Int128 offset = (Int128{2} * i * minorAbs + steps - 1) / (Int128{2} * steps);
     const long long minor = minor0 + minorSign * (long long)offset;
     const long long major = major0 + majorSign * i;
     if (inRun && minor != runMinor) flush(previousMajor);

@@ -40,7 +40,7 @@ bool QtPrinters::defaultPrinterName(char* buffer, int size) {
   if (size <= 0) return false;
   const QByteArray name = QPrinterInfo::defaultPrinterName().toUtf8();
   if (name.isEmpty()) return false;
-  const int length = qMin<int>(name.size(), size - 1);
+  const int length = int(qMin<qsizetype>(name.size(), size - 1));
   std::memcpy(buffer, name.constData(), length);
   buffer[length] = '\0';
   return true;

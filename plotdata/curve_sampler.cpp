@@ -11,6 +11,7 @@
 #endif
 
 #include "calc/calculator.h"
+#include "calc/int128.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ inline std::uint64_t eightDigits(std::uint32_t v) {
     mantissa |= std::uint64_t{1} << 52;
     exponent = biased - 1075;
   }
-  const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kFivePower14;
+  const UInt128 product = static_cast<UInt128>(mantissa) * kFivePower14;
   const int shift = -exponent - 14;  // x * 10^14 = product / 2^shift
   unsigned long long scaled;
   if (shift <= 0) {
@@ -65,8 +66,8 @@ inline std::uint64_t eightDigits(std::uint32_t v) {
   } else {
     // Rounded to nearest, ties to even: the cut part plus half less one carries into the kept
     // part exactly when it is past half, or at half with an odd kept part (which adds the one).
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    const unsigned __int128 odd = (product >> shift) & 1;
+    const UInt128 half = static_cast<UInt128>(1) << (shift - 1);
+    const UInt128 odd = (product >> shift) & 1;
     scaled = static_cast<unsigned long long>((product + (half - 1) + odd) >> shift);
   }
   unsigned integerPart = static_cast<unsigned>(scaled / kTenPower14);

@@ -129,7 +129,8 @@ TEST_F(Sampler, LinesOfEveryLengthAreCopiedWhole) {
     const int rows[] = {1, 2, 3, 4, 5, 7};
     std::string expected = "x =   1.00000000000000";
     for (int row : rows) {
-      const std::string line(static_cast<std::size_t>((length + 7 * row) % 120), 'a' + row);
+      const std::string line(static_cast<std::size_t>((length + 7 * row) % 120),
+                             static_cast<char>('a' + row));
       setLine(row, line.c_str());
       expected += "," + line;
     }
