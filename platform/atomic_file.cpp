@@ -60,7 +60,7 @@ enum class TargetKind { NewFile, RegularFile, Direct };
 
 struct Target {
   TargetKind kind = TargetKind::NewFile;
-  std::string path;   // the end of the links; for Direct, the path as given
+  std::string path;     // the end of the links; for Direct, the path as given
   struct stat info {};  // the regular file's, to give its owner and bits to the new one
 };
 
