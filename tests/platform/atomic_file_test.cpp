@@ -4,14 +4,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/device_node.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -124,21 +122,14 @@ TEST_F(AtomicFile, DeviceIsWrittenDirectly) {
   EXPECT_EQ(error, at("full") + ": No space left on device");
 
   const std::string sink = at("sink");
-  if (mknod(sink.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node in " << folder << " (" << std::strerror(errno)
-                 << "): that needs root with CAP_MKNOD";
-  }
-  if (const int fd = open(sink.c_str(), O_WRONLY); fd < 0) {
-    GTEST_SKIP() << "device nodes cannot be opened in " << folder << " (" << std::strerror(errno)
-                 << "): mounted nodev?";
-  } else {
-    close(fd);
+  if (const std::string why = makeDeviceNode(sink, kNullMajor, kNullMinor); !why.empty()) {
+    GTEST_SKIP() << why;
   }
   EXPECT_TRUE(writeFileAtomically(sink.c_str(), "gone\n", error)) << error;
   struct stat info;
   ASSERT_EQ(lstat(sink.c_str(), &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
-  EXPECT_EQ(info.st_rdev, makedev(1, 3));
+  EXPECT_EQ(info.st_rdev, makedev(kNullMajor, kNullMinor));
   EXPECT_EQ(names(), (std::set<std::string>{"full", "sink"}));
 }
 

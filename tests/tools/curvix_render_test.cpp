@@ -7,22 +7,20 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "run_program.h"
+#include "tests/device_node.h"
 
 namespace {
 
@@ -276,16 +274,9 @@ TEST_F(RenderTool, FifoIsWrittenNotReplaced) {
 TEST_F(RenderTool, DeviceNodeIsWrittenNotReplaced) {
   const std::string sink = path("sink.png");
   const std::string full = path("full.png");
-  if (mknod(sink.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-      mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "cannot make a device node in " << dir_ << " (" << std::strerror(errno)
-                 << "): that needs root with CAP_MKNOD";
-  }
-  if (const int fd = open(sink.c_str(), O_WRONLY); fd < 0) {
-    GTEST_SKIP() << "device nodes cannot be opened in " << dir_ << " (" << std::strerror(errno)
-                 << "): mounted nodev?";
-  } else {
-    close(fd);
+  for (const std::string& why : {makeDeviceNode(sink, kNullMajor, kNullMinor),
+                                 makeDeviceNode(full, kFullMajor, kFullMinor)}) {
+    if (!why.empty()) GTEST_SKIP() << why;
   }
   for (const char* format : kFormats) {
     SCOPED_TRACE(format);
@@ -301,7 +292,9 @@ TEST_F(RenderTool, DeviceNodeIsWrittenNotReplaced) {
       struct stat info;
       ASSERT_EQ(lstat(node.c_str(), &info), 0);
       EXPECT_TRUE(S_ISCHR(info.st_mode)) << node;
-      EXPECT_EQ(info.st_rdev, makedev(1, node == sink ? 3 : 7)) << node;
+      EXPECT_EQ(info.st_rdev,
+                node == sink ? makedev(kNullMajor, kNullMinor) : makedev(kFullMajor, kFullMinor))
+          << node;
     }
   }
   EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ +
