@@ -82,11 +82,14 @@ void onInterrupt(int) {
   fail("cannot write \"" + output + "\": " + reason.toStdString(), false);
 }
 
+// Output that standard output did not take, with errno's reason; `what` is "to " or names it.
+[[noreturn]] void outputLost(const char* what) {
+  fail(std::string("cannot write ") + what + "standard output: " + std::strerror(errno), false);
+}
+
 // The exit status once everything is written: what standard output still holds must go out too.
 int outputStatus() {
-  if (!flushStandardOutput()) {
-    fail(std::string("cannot write to standard output: ") + std::strerror(errno), false);
-  }
+  if (!flushStandardOutput()) outputLost("to ");
   return 0;
 }
 
@@ -182,10 +185,7 @@ int main(int argc, char** argv) {
   // The picture is kept only when the whole trace went out.
   if (recorder) {
     errno = recorder->streamError();
-    if (errno != 0 || !flushStandardOutput()) {
-      fail(std::string("cannot write the trace to standard output: ") + std::strerror(errno),
-           false);
-    }
+    if (errno != 0 || !flushStandardOutput()) outputLost("the trace to ");
   }
 
   QByteArray bytes;
@@ -194,9 +194,7 @@ int main(int argc, char** argv) {
   if (TerminalProgress::interrupted()) interrupted();
   if (toStandardOutput) {
     if (!made) fail("cannot write to standard output: " + error.toStdString(), false);
-    if (!writeStandardOutput(bytes.constData(), std::size_t(bytes.size()))) {
-      fail(std::string("cannot write to standard output: ") + std::strerror(errno), false);
-    }
+    if (!writeStandardOutput(bytes.constData(), std::size_t(bytes.size()))) outputLost("to ");
     return outputStatus();
   }
   if (!made || !writeFileAtomically(output, bytes, error)) cannotWrite(options.output, error);
