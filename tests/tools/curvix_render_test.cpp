@@ -1,6 +1,7 @@
 // Runs the built curvix-render on tables of cases: exit codes and messages, the size of the PNG
 // written (or that none is), and trace lines at the device coordinates the panel and world
 // arithmetic gives for the client size.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,6 +214,21 @@ void putFile(const std::string& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 
+// The names in a folder, sorted, each followed by a blank: a leftover temporary file shows here.
+std::string listing(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  std::string shown;
+  for (const std::string& name : names) shown += name + " ";
+  return shown;
+}
+
 // Outputs that cannot be written, in every format: one line naming the output and the reason,
 // no trace, and nothing left behind, not even a temporary file.
 TEST_F(RenderTool, UnwritableTargetIsOneLineAndNoTrace) {
@@ -241,12 +258,8 @@ TEST_F(RenderTool, UnwritableTargetIsOneLineAndNoTrace) {
     }
   }
   EXPECT_EQ(slurp(path("read-only")), "old");
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ +
-                         "' | tr '\\n' ' ')\" = "
-                         "'dangling folder read-only ' && test -z \"$(ls -A '" +
-                         path("folder") + "')\"")
-                            .c_str()),
-            0);
+  EXPECT_EQ(listing(dir_), "dangling folder read-only ");
+  EXPECT_EQ(listing(path("folder")), "");
 }
 
 // A FIFO gets the picture down the pipe, read by a thread here, and stays a FIFO.
@@ -266,7 +279,7 @@ TEST_F(RenderTool, FifoIsWrittenNotReplaced) {
     EXPECT_EQ(received.rfind(signatureOf(format), 0), 0u);
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
   }
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ + "')\" = pipe").c_str()), 0);
+  EXPECT_EQ(listing(dir_), "pipe ");
 }
 
 // Device nodes made here for the null and the full device: the one takes the picture, the other
@@ -297,11 +310,7 @@ TEST_F(RenderTool, DeviceNodeIsWrittenNotReplaced) {
           << node;
     }
   }
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ +
-                         "' | tr '\\n' ' ')\" = "
-                         "'full.png sink.png '")
-                            .c_str()),
-            0);
+  EXPECT_EQ(listing(dir_), "full.png sink.png ");
 }
 
 // A read-only file: root may replace it, and it comes back read-only; anyone else is refused and
@@ -323,11 +332,7 @@ TEST_F(RenderTool, ReadOnlyFileKeepsItsBitsOrIsRefused) {
     }
     EXPECT_EQ(modeOf(out) & 07777, 0444u);
   }
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + dir_ +
-                         "' | tr '\\n' ' ')\" = "
-                         "'plot.pdf plot.png plot.svg '")
-                            .c_str()),
-            0);
+  EXPECT_EQ(listing(dir_), "plot.pdf plot.png plot.svg ");
 }
 
 // A symbolic link is followed: its target gets the picture, keeping its bits, or is created when
@@ -336,13 +341,13 @@ TEST_F(RenderTool, SymbolicLinksAreFollowed) {
   ASSERT_EQ(mkdir(path("real").c_str(), 0755), 0);
   for (const char* format : kFormats) {
     SCOPED_TRACE(format);
-    const std::string target = path("real/plot") + format;
-    const std::string later = path("real/later") + format;
+    const std::string target = path("real/plot.") + format;
+    const std::string later = path("real/later.") + format;
     putFile(target, "old");
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     const std::string link = path("link.") + format;
     const std::string dangling = path("dangling.") + format;
-    ASSERT_EQ(symlink(("real/plot" + std::string(format)).c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(("real/plot." + std::string(format)).c_str(), link.c_str()), 0);
     ASSERT_EQ(symlink(later.c_str(), dangling.c_str()), 0);
     for (const std::string& out : {link, dangling}) {
       const ToolRun run = render({out});
@@ -353,7 +358,7 @@ TEST_F(RenderTool, SymbolicLinksAreFollowed) {
     EXPECT_EQ(modeOf(target) & 07777, 0640u);
     EXPECT_EQ(slurp(later).rfind(signatureOf(format), 0), 0u);
   }
-  EXPECT_EQ(std::system(("test \"$(ls -A '" + path("real") + "' | wc -l)\" = 6").c_str()), 0);
+  EXPECT_EQ(listing(path("real")), "later.pdf later.png later.svg plot.pdf plot.png plot.svg ");
 }
 
 // /dev/stdout names the open standard output, here a pipe, which has no path to make a file
@@ -362,9 +367,12 @@ TEST_F(RenderTool, DevStdoutIsWrittenAsStandardOutput) {
   for (const char* format : {"png", "svg"}) {
     SCOPED_TRACE(format);
     const std::string piped = path("piped");
-    const std::string command = "'" + kRender + "' --format " + format + " /dev/stdout | cat > '" +
-                                piped + "'; exit ${PIPESTATUS:-0}";
-    EXPECT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 0);
+    const std::string status = path("status");
+    const std::string command = "{ '" + kRender + "' --format " + format +
+                                " /dev/stdout; echo $? > '" + status + "'; } | cat > '" + piped +
+                                "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(slurp(status), "0\n");
     const ToolRun dash = render({"--format", format, "-"});
     const std::string received = slurp(piped);
     EXPECT_EQ(received.rfind(signatureOf(format), 0), 0u);
@@ -422,9 +430,7 @@ TEST_F(RenderTool, LostStandardOutputIsStatus2AndKeepsNoPicture) {
   const ToolRun quiet = runProgram(kRender, {path("quiet.png")}, nullptr, {nullptr, kClosedStream});
   EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
   EXPECT_EQ(slurp(path("quiet.png")).rfind("\x89PNG", 0), 0u);
-  EXPECT_EQ(std::system(
-                ("test -z \"$(ls -A '" + dir_ + "' | grep -v '^out\\.\\|^quiet.png$')\"").c_str()),
-            0);
+  EXPECT_EQ(listing(dir_), "out.pdf out.png out.svg quiet.png ");
 }
 
 // The trace lines that must be present for the arguments (before the output file).
