@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -269,10 +270,21 @@ TEST_F(RenderTool, FifoIsWrittenNotReplaced) {
   for (const char* format : kFormats) {
     SCOPED_TRACE(format);
     std::string received;
-    std::thread reader([&] { received = slurp(fifo); });
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+      received = slurp(fifo);
+      read = true;
+    });
     const ToolRun run = render({"--format", format, fifo});
-    // Should the run fail before it opens the FIFO, a writer that closes at once ends the read.
-    if (const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
+    // Should the run fail before it opens the FIFO, a writer that closes at once ends the read,
+    // once the reader has the FIFO open.
+    while (!read) {
+      if (const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+        close(fd);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     reader.join();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
