@@ -266,8 +266,6 @@ TEST(CurvixCalc, ReadsLinesFromStandardInput) {
   EXPECT_EQ(none.exitCode, 0);
 }
 
-}  // namespace
-
 // Output that cannot be written, or an input that cannot be read, ends the run with one line on
 // standard error and status 2, also when the texts themselves were accepted.
 TEST(CurvixCalc, LostOutputAndUnreadableInputAreStatus2) {
@@ -318,3 +316,5 @@ TEST(CurvixCalc, LostOutputAndUnreadableInputAreStatus2) {
   }
   rmdir(folder);
 }
+
+}  // namespace
