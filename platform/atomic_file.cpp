@@ -27,10 +27,18 @@ std::string baseOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Paths below /proc name open files by their process's descriptors (/dev/stdout is a link to
+// /proc/self/fd/1): their link texts are descriptions, not paths to make a new file beside.
+bool isProcPath(const std::string& path) {
+  return path.rfind("/proc/", 0) == 0;
+}
+
 // The path a chain of symbolic links ends at, also when its last target does not exist yet
-// (the file is then created there). Yields the errno of a failure, 0 on success.
-int followLinks(const std::string& path, std::string& target) {
+// (the file is then created there), and whether the chain passed through /proc. Yields the
+// errno of a failure, 0 on success.
+int followLinks(const std::string& path, std::string& target, bool& throughProc) {
   target = path;
+  throughProc = isProcPath(path);
   for (int links = 0;; ++links) {
     struct stat info;
     if (lstat(target.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
@@ -41,7 +49,54 @@ int followLinks(const std::string& path, std::string& target) {
     if (length < 0) return errno;
     link.resize(static_cast<std::size_t>(length));
     target = !link.empty() && link[0] == '/' ? link : folderOf(target) + "/" + link;
+    throughProc = throughProc || isProcPath(target);
   }
+}
+
+// How the bytes reach a path: into a new file, by replacing a regular file, or written straight
+// into what is there (a FIFO, a device, an open file named through /proc), which cannot be
+// replaced by a new file.
+enum class TargetKind { NewFile, RegularFile, Direct };
+
+struct Target {
+  TargetKind kind = TargetKind::NewFile;
+  std::string path;     // the end of the links; for Direct, the path as given
+  struct stat info {};  // the regular file's, to give its owner and bits to the new one
+};
+
+bool mayWrite(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A new file needs a folder it may create files in and enter.
+bool mayCreateIn(const std::string& path) {
+  return faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Finds where the bytes for `path` go and whether the process may put them there, touching
+// nothing. Yields the errno of the reason it may not, 0 when it may.
+int findTarget(const char* path, Target& target) {
+  bool throughProc = false;
+  if (const int code = followLinks(path, target.path, throughProc); code != 0) return code;
+  // The kernel's own view of the path, which also follows the links that /proc makes up.
+  struct stat seen;
+  if (stat(path, &seen) != 0) {
+    if (errno != ENOENT) return errno;
+    target.kind = TargetKind::NewFile;
+    return mayCreateIn(target.path) ? 0 : errno;
+  }
+  if (S_ISDIR(seen.st_mode)) return EISDIR;
+  if (!S_ISREG(seen.st_mode) || throughProc) {
+    target.kind = TargetKind::Direct;
+    target.path = path;
+    return mayWrite(target.path) ? 0 : errno;
+  }
+  target.kind = TargetKind::RegularFile;
+  target.info = seen;
+  // Replacing needs only the folder's permission; a file that its mode or owner keeps from this
+  // process is refused all the same, as writing into it would be.
+  if (!mayWrite(target.path)) return errno;
+  return mayCreateIn(target.path) ? 0 : errno;
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -61,10 +116,11 @@ bool fail(const char* path, int code, std::string& error) {
   return false;
 }
 
-// A FIFO or a device takes the bytes as they come; it cannot be replaced by a new file.
+// A FIFO or a device takes the bytes as they come; it cannot be replaced by a new file. An open
+// file named through /proc is written from its start, as a shell's ">" would.
 bool writeDirectly(const char* path, const std::string& target, std::string_view bytes,
                    std::string& error) {
-  const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail(path, errno, error);
   const bool written = writeAll(fd, bytes);
   const int code = errno;
@@ -99,20 +155,21 @@ void syncFolder(const std::string& target) {
 
 }  // namespace
 
+bool checkFileWritable(const char* path, std::string& error) {
+  Target target;
+  const int code = findTarget(path, target);
+  return code == 0 || fail(path, code, error);
+}
+
 bool writeFileAtomically(const char* path, std::string_view bytes, std::string& error) {
-  std::string target;
-  if (const int code = followLinks(path, target); code != 0) return fail(path, code, error);
+  Target target;
+  if (const int code = findTarget(path, target); code != 0) return fail(path, code, error);
+  if (target.kind == TargetKind::Direct) return writeDirectly(path, target.path, bytes, error);
 
-  struct stat info;
-  const bool exists = stat(target.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return fail(path, errno, error);
-  if (exists && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) return fail(path, EISDIR, error);
-    return writeDirectly(path, target, bytes, error);
-  }
-
+  const bool exists = target.kind == TargetKind::RegularFile;
+  const struct stat& info = target.info;
   std::string temporary;
-  const int fd = createTemporary(target, exists ? (info.st_mode & 07777) : 0666, temporary);
+  const int fd = createTemporary(target.path, exists ? (info.st_mode & 07777) : 0666, temporary);
   if (fd < 0) return fail(path, errno, error);
   if (exists) {
     // Keeps the owner where the process may (as root); elsewhere the file is the writer's own,
@@ -129,7 +186,7 @@ bool writeFileAtomically(const char* path, std::string_view bytes, std::string& 
     good = false;
     code = errno;
   }
-  if (good && rename(temporary.c_str(), target.c_str()) != 0) {
+  if (good && rename(temporary.c_str(), target.path.c_str()) != 0) {
     good = false;
     code = errno;
   }
@@ -137,6 +194,6 @@ bool writeFileAtomically(const char* path, std::string_view bytes, std::string& 
     unlink(temporary.c_str());
     return fail(path, code, error);
   }
-  syncFolder(target);
+  syncFolder(target.path);
   return true;
 }

@@ -70,6 +70,17 @@ bool QtExportPicture::finish(QByteArray& bytes, QString& error) {
   return true;
 }
 
+namespace {
+
+// The callers' messages name the file themselves; they take only what went wrong.
+QString reasonAlone(const QByteArray& name, std::string reason) {
+  const std::string prefix = name.toStdString() + ": ";
+  if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
+  return QString::fromLocal8Bit(reason.c_str());
+}
+
+}  // namespace
+
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error) {
   const QByteArray name = path.toLocal8Bit();
   std::string reason;
@@ -78,9 +89,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& 
           std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), reason)) {
     return true;
   }
-  // The callers' messages name the file themselves; they take only what went wrong.
-  const std::string prefix = name.toStdString() + ": ";
-  if (reason.rfind(prefix, 0) == 0) reason.erase(0, prefix.size());
-  error = QString::fromLocal8Bit(reason.c_str());
+  error = reasonAlone(name, reason);
+  return false;
+}
+
+bool checkFileWritable(const QString& path, QString& error) {
+  const QByteArray name = path.toLocal8Bit();
+  std::string reason;
+  if (checkFileWritable(name.constData(), reason)) return true;
+  error = reasonAlone(name, reason);
   return false;
 }

@@ -46,3 +46,6 @@ class QtExportPicture {
 // permission bits kept, an earlier file intact until the new one is whole). False with the
 // reason alone, without the path.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& error);
+// Whether that write could be made now, as checkFileWritable of atomic_file.h finds it, with the
+// reason alone when not.
+bool checkFileWritable(const QString& path, QString& error);

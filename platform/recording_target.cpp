@@ -1,5 +1,6 @@
 #include "platform/recording_target.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -31,22 +32,26 @@ void RecordingTarget::addText(DrawRecord& record, const char* text, int length) 
 
 void RecordingTarget::selectPen(const Pen& pen) {
   add(DrawOp::Pen, pen.index, pen.width).colour = pen.colour;
+  commit();
   if (forward_) forward_->selectPen(pen);
 }
 
 void RecordingTarget::selectBrush(const Brush& brush) {
   add(DrawOp::Brush, brush.index).colour = brush.colour;
+  commit();
   if (forward_) forward_->selectBrush(brush);
 }
 
 void RecordingTarget::selectFont(const FontRequest& font) {
   DrawRecord& record = add(DrawOp::Font, font.height, font.width);
   addText(record, font.face, static_cast<int>(strnlen(font.face, sizeof font.face)));
+  commit();
   if (forward_) forward_->selectFont(font);
 }
 
 void RecordingTarget::selectFixedFont() {
   add(DrawOp::FixedFont);
+  commit();
   if (forward_) forward_->selectFixedFont();
 }
 
@@ -62,11 +67,13 @@ TextMetrics RecordingTarget::metricsOf(const FontRequest& font) {
 
 void RecordingTarget::setBkColour(Rgb colour) {
   add(DrawOp::BkColour).colour = colour;
+  commit();
   if (forward_) forward_->setBkColour(colour);
 }
 
 void RecordingTarget::setTextColour(Rgb colour) {
   add(DrawOp::TextColour).colour = colour;
+  commit();
   if (forward_) forward_->setTextColour(colour);
 }
 
@@ -76,6 +83,7 @@ void RecordingTarget::setClip(const Rect* rect) {
   } else {
     add(DrawOp::ClipOff);
   }
+  commit();
   if (forward_) forward_->setClip(rect);
 }
 
@@ -83,11 +91,13 @@ void RecordingTarget::fillRect(const Rect& rect, const Brush& brush) {
   DrawRecord& record = add(DrawOp::FillRgn, rect.left, rect.top, rect.right, rect.bottom);
   record.e = brush.index;
   record.colour = brush.colour;
+  commit();
   if (forward_) forward_->fillRect(rect, brush);
 }
 
 void RecordingTarget::rectangle(int left, int top, int right, int bottom) {
   add(DrawOp::Rectangle, left, top, right, bottom);
+  commit();
   if (forward_) forward_->rectangle(left, top, right, bottom);
 }
 
@@ -98,16 +108,19 @@ Size RecordingTarget::textExtent(const char* text, int length) {
 
 void RecordingTarget::textOut(int x, int y, const char* text, int length) {
   addText(add(DrawOp::TextOut, x, y), text, length);
+  commit();
   if (forward_) forward_->textOut(x, y, text, length);
 }
 
 void RecordingTarget::moveTo(int x, int y) {
   add(DrawOp::MoveTo, x, y);
+  commit();
   if (forward_) forward_->moveTo(x, y);
 }
 
 void RecordingTarget::lineTo(int x, int y) {
   add(DrawOp::LineTo, x, y);
+  commit();
   if (forward_) forward_->lineTo(x, y);
 }
 
@@ -118,6 +131,27 @@ std::string RecordingTarget::textOf(const DrawRecord& record) const {
 void RecordingTarget::clear() {
   records_.clear();
   textPool_.clear();
+}
+
+void RecordingTarget::streamTo(std::FILE* file) {
+  stream_ = file;
+  streamError_ = 0;
+  clear();
+}
+
+// A streamed record goes out as its line and is forgotten, so that the memory stays the same
+// however long the trace; after the first failed write nothing more is tried.
+void RecordingTarget::commit() {
+  if (stream_ == nullptr) return;
+  if (streamError_ == 0) {
+    std::string line = traceLine(records_.back());
+    line += '\n';
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), stream_) != line.size()) {
+      streamError_ = errno != 0 ? errno : EIO;
+    }
+  }
+  clear();
 }
 
 namespace {

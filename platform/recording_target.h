@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ class RecordingTarget : public DrawTarget {
   // Forgets what was recorded; the forwarded target and the dpi stay.
   void clear();
 
+  // From now on every operation is written to `file` as its trace line when it happens, and
+  // nothing is kept (records() stays empty); null keeps the records again.
+  void streamTo(std::FILE* file);
+  // The errno of the first line that could not be written to the stream, 0 while all went out.
+  // Lines after a failure are not written. The stream's own buffer is the caller's to flush.
+  int streamError() const { return streamError_; }
+
   // One record as a trace line, without the line end.
   std::string traceLine(const DrawRecord& record) const;
   // The whole record, each line ended by "\n".
@@ -115,10 +123,13 @@ class RecordingTarget : public DrawTarget {
  private:
   DrawRecord& add(DrawOp op, int a = 0, int b = 0, int c = 0, int d = 0);
   void addText(DrawRecord& record, const char* text, int length);
+  void commit();
 
   DrawTarget* forward_;
   int dpiX_ = 96;
   int dpiY_ = 96;
   std::vector<DrawRecord> records_;
   std::string textPool_;
+  std::FILE* stream_ = nullptr;
+  int streamError_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "calc/stderr_capture.h"
 #include "curvix_version.h"
 #include "tools/json_text.h"
+#include "tools/standard_streams.h"
 
 namespace {
 
@@ -51,7 +52,20 @@ constexpr const char kUsage[] =
     "strings, bytes outside printable ASCII are escaped one by one as \\u00XX.\n"
     "\n"
     "A NUL byte ends a text. Exit status: 0 when every text was accepted, 1 when one was not,\n"
-    "2 for bad usage or an unreadable file.\n";
+    "2 for bad usage, an unreadable file or standard input, or a standard output that cannot\n"
+    "be written (the run stops there).\n";
+
+// Output that did not go out ends the run: later texts would be lost the same way.
+[[noreturn]] void outputFailed() {
+  std::fprintf(stderr, "curvix-calc: cannot write to standard output: %s\n", std::strerror(errno));
+  std::exit(2);
+}
+
+// The exit status of a run that printed a text and nothing more.
+int printedStatus() {
+  if (!flushStandardOutput()) outputFailed();
+  return 0;
+}
 
 [[noreturn]] void usageError(const char* problem, const char* argument) {
   std::fprintf(stderr, "curvix-calc: %s%s\n\n%s", problem, argument, kUsage);
@@ -203,9 +217,9 @@ class Session {
                     error.column);
       }
     }
+    // Standard error has no one to report its own failure to; standard output's is the run's.
     std::fwrite(captured.data(), 1, captured.size(), stderr);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    if (!writeStandardOutput(out.data(), out.size()) || !flushStandardOutput()) outputFailed();
     return accepted;
   }
 
@@ -226,7 +240,15 @@ bool runLines(Session& session) {
       std::fflush(stderr);
     }
     const ssize_t got = getline(&buffer, &capacity, stdin);
-    if (got < 0) break;
+    if (got < 0) {
+      // The end of the input, or a standard input that cannot be read (a folder), which is
+      // reported as an unreadable -f file is.
+      if (std::ferror(stdin) != 0) {
+        std::fprintf(stderr, "curvix-calc: cannot read standard input: %s\n", std::strerror(errno));
+        std::exit(2);
+      }
+      break;
+    }
     std::string line(buffer, static_cast<std::size_t>(got));
     if (!line.empty() && line.back() == '\n') line.pop_back();
     allAccepted = session.run(line) && allAccepted;
@@ -239,6 +261,7 @@ bool runLines(Session& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardStreams();
   bool json = false;
   bool haveTexts = false;
   std::vector<std::string> texts;
@@ -246,10 +269,10 @@ int main(int argc, char** argv) {
     const std::string_view option = argv[i];
     if (option == "-h" || option == "--help") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return printedStatus();
     } else if (option == "--version") {
       std::printf("curvix-calc %s\n", kCurvixVersion);
-      return 0;
+      return printedStatus();
     } else if (option == "--json") {
       json = true;
     } else if (option == "-e" || option == "-f") {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "curvix_version.h"
@@ -20,6 +22,7 @@
 #include "tools/render_fonts.h"
 #include "tools/render_options.h"
 #include "tools/render_window.h"
+#include "tools/standard_streams.h"
 #include "tools/terminal_progress.h"
 
 namespace {
@@ -41,7 +44,7 @@ constexpr const char kUsage[] =
     "                      its padded name, \" = \" and VALUE, as if typed in a data window\n"
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
-    "                      in the format of platform/recording_target.h\n"
+    "                      as it is drawn, in the format of platform/recording_target.h\n"
     "  --format FORMAT     png, svg or pdf, whatever OUT's extension; needed when OUT is \"-\",\n"
     "                      which writes the picture to standard output (without --trace)\n"
     "  --version           prints the program's name and version\n"
@@ -50,9 +53,12 @@ constexpr const char kUsage[] =
     "Rows are changed in the order given, starting from the built-in defaults, or from FILE's\n"
     "sheets. A plot that takes longer than half a second shows its progress on standard error\n"
     "when that is a terminal; Ctrl+C stops it. The output is written only when everything\n"
-    "succeeded, whole or not at all, and the trace is printed only then.\n"
+    "succeeded, the whole trace included, whole or not at all: an existing file is replaced,\n"
+    "keeping its permission bits, and a symbolic link is followed; a FIFO, a device or\n"
+    "/dev/stdout is written directly.\n"
     "Exit status: 0 on success, 2 for bad usage, a bad value, a sheet file that cannot be read\n"
-    "or an output that cannot be written, 130 when interrupted.\n";
+    "or an output that cannot be written (OUT, or standard output for the picture, the trace\n"
+    "or this text), 130 when interrupted.\n";
 
 // The exit status of an interrupted run, as a shell reports a command ended by SIGINT.
 constexpr int kInterruptedStatus = 130;
@@ -72,12 +78,34 @@ void onInterrupt(int) {
   TerminalProgress::interrupt();
 }
 
-// The picture goes to standard output whole, or the run fails.
-bool writeStandardOutput(const QByteArray& bytes) {
-  return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) ==
-             std::size_t(bytes.size()) &&
-         std::fflush(stdout) == 0;
+[[noreturn]] void cannotWrite(const std::string& output, const QString& reason) {
+  fail("cannot write \"" + output + "\": " + reason.toStdString(), false);
 }
+
+// Output that standard output did not take, with errno's reason; `what` is "to " or names it.
+[[noreturn]] void outputLost(const char* what) {
+  fail(std::string("cannot write ") + what + "standard output: " + std::strerror(errno), false);
+}
+
+// The exit status once everything is written: what standard output still holds must go out too.
+int outputStatus() {
+  if (!flushStandardOutput()) outputLost("to ");
+  return 0;
+}
+
+// Stops the plot as Ctrl+C does once the trace cannot be written: the run has failed by then.
+class RenderProgress : public TerminalProgress {
+ public:
+  RenderProgress(bool show, const RecordingTarget* recorder)
+      : TerminalProgress(show), recorder_(recorder) {}
+  bool proceed(std::int64_t done, std::int64_t total) override {
+    return TerminalProgress::proceed(done, total) &&
+           (recorder_ == nullptr || recorder_->streamError() == 0);
+  }
+
+ private:
+  const RecordingTarget* recorder_;
+};
 
 // Standard error is for this tool's own one-line errors. Qt's remarks on running without a
 // desktop (no runtime folder, no window manager) are no fault of the plot, so only its critical
@@ -91,16 +119,17 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 }  // namespace
 
 int main(int argc, char** argv) {
+  holdClosedStandardStreams();
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::printf("curvix-render %s\n", kCurvixVersion);
-    return 0;
+    return outputStatus();
   }
   RenderOptions options;
   const ParseResult parsed = parseRenderOptions(argc, argv, options);
   switch (parsed.outcome) {
     case ParseOutcome::Help:
       std::fputs(kUsage, stdout);
-      return 0;
+      return outputStatus();
     case ParseOutcome::UsageError:
       fail(parsed.message, true);
     case ParseOutcome::InputError:
@@ -109,6 +138,12 @@ int main(int argc, char** argv) {
       break;
   }
   if (std::string error; !applySheetsAndRows(options, error)) fail(error, false);
+  const QString output = QString::fromLocal8Bit(options.output.c_str());
+  const bool toStandardOutput = options.output == "-";
+  // Known before anything is drawn, so that no trace goes out for a picture that cannot be kept.
+  if (QString error; !toStandardOutput && !checkFileWritable(output, error)) {
+    cannotWrite(options.output, error);
+  }
 
   // Fonts need an application object, and that needs a platform; without a display the
   // offscreen one serves. Qt sees none of our arguments, so none of them is taken for its own.
@@ -129,7 +164,10 @@ int main(int argc, char** argv) {
              std::to_string(options.height) + " pixels",
          false);
   }
-  TerminalProgress progress(isatty(STDERR_FILENO) == 1);
+  // The trace goes out as it is drawn, so that its length costs no memory.
+  RecordingTarget* recorder = window.recorder();
+  if (recorder) recorder->streamTo(stdout);
+  RenderProgress progress(isatty(STDERR_FILENO) == 1, recorder);
   setPlotProgress(&progress);
   std::signal(SIGINT, onInterrupt);
   {
@@ -144,23 +182,21 @@ int main(int argc, char** argv) {
   }
   setPlotProgress(nullptr);
   if (TerminalProgress::interrupted()) interrupted();
+  // The picture is kept only when the whole trace went out.
+  if (recorder) {
+    errno = recorder->streamError();
+    if (errno != 0 || !flushStandardOutput()) outputLost("the trace to ");
+  }
 
   QByteArray bytes;
   QString error;
   const bool made = window.finish(bytes, error);
   if (TerminalProgress::interrupted()) interrupted();
-  if (options.output == "-") {
-    if (!made || !writeStandardOutput(bytes)) {
-      fail("cannot write to standard output" + (made ? "" : ": " + error.toStdString()), false);
-    }
-    return 0;
+  if (toStandardOutput) {
+    if (!made) fail("cannot write to standard output: " + error.toStdString(), false);
+    if (!writeStandardOutput(bytes.constData(), std::size_t(bytes.size()))) outputLost("to ");
+    return outputStatus();
   }
-  if (!made || !writeFileAtomically(QString::fromLocal8Bit(options.output.c_str()), bytes, error)) {
-    fail("cannot write \"" + options.output + "\": " + error.toStdString(), false);
-  }
-  if (const RecordingTarget* recorder = window.recorder()) {
-    const std::string trace = recorder->trace();
-    std::fwrite(trace.data(), 1, trace.size(), stdout);
-  }
-  return std::fflush(stdout) == 0 ? 0 : 2;
+  if (!made || !writeFileAtomically(output, bytes, error)) cannotWrite(options.output, error);
+  return 0;
 }

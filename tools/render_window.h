@@ -25,7 +25,7 @@ class HeadlessWindow {
   // Ends the drawing and gives the output file's bytes.
   bool finish(QByteArray& bytes, QString& error) { return picture_.finish(bytes, error); }
   // Null unless recording.
-  const RecordingTarget* recorder() const { return recorder_.get(); }
+  RecordingTarget* recorder() { return recorder_.get(); }
 
  private:
   QtExportPicture picture_;

@@ -14,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tests/device_node.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -54,8 +56,11 @@ TEST_F(AtomicFile, NewFileGetsTheBytesAndTheUmaskMode) {
   EXPECT_EQ(names(), std::set<std::string>{"new.curvix"});
 }
 
+// Root may write any file, a read-only one too, which comes back read-only.
 TEST_F(AtomicFile, ReplacedFileKeepsItsPermissionBits) {
-  for (mode_t mode : {0600u, 0640u, 0754u, 0444u}) {
+  std::vector<mode_t> modes = {0600u, 0640u, 0754u};
+  if (geteuid() == 0) modes.push_back(0444u);
+  for (mode_t mode : modes) {
     SCOPED_TRACE(mode);
     put(at("kept.curvix"), "old contents, longer than the new ones\n");
     chmod(at("kept.curvix").c_str(), mode);
@@ -109,12 +114,125 @@ TEST_F(AtomicFile, FifoIsWrittenDirectly) {
   EXPECT_EQ(names(), std::set<std::string>{"pipe"});
 }
 
-// A device is written directly too, and its failure is reported, also through a link.
+// A device is written directly too, and its failure is reported, also through a link. The node
+// is made here for the null device, so that nothing the machine relies on is ever at stake.
 TEST_F(AtomicFile, DeviceIsWrittenDirectly) {
-  EXPECT_TRUE(writeFileAtomically("/dev/null", "gone\n", error)) << error;
   ASSERT_EQ(symlink("/dev/full", at("full").c_str()), 0);
   EXPECT_FALSE(writeFileAtomically(at("full").c_str(), "no room\n", error));
   EXPECT_EQ(error, at("full") + ": No space left on device");
+
+  const std::string sink = at("sink");
+  if (const std::string why = makeDeviceNode(sink, kNullMajor, kNullMinor); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  EXPECT_TRUE(writeFileAtomically(sink.c_str(), "gone\n", error)) << error;
+  struct stat info;
+  ASSERT_EQ(lstat(sink.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_EQ(info.st_rdev, makedev(kNullMajor, kNullMinor));
+  EXPECT_EQ(names(), (std::set<std::string>{"full", "sink"}));
+}
+
+// Files named through /proc by a descriptor, as /dev/stdout names standard output: a pipe, which
+// has no path to make a file beside, gets the bytes; a regular file is written from its start in
+// place, the same file afterwards, as a shell's ">" would write it.
+TEST_F(AtomicFile, OpenFileNamedThroughProcIsWrittenDirectly) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+  EXPECT_TRUE(writeFileAtomically(pipePath.c_str(), "down the pipe\n", error)) << error;
+  close(pipeEnds[1]);
+  char received[64] = {};
+  EXPECT_EQ(read(pipeEnds[0], received, sizeof received), 14);
+  EXPECT_STREQ(received, "down the pipe\n");
+  close(pipeEnds[0]);
+
+  put(at("open.txt"), "old contents, longer than the new ones\n");
+  const int fd = open(at("open.txt").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  struct stat before, after;
+  ASSERT_EQ(fstat(fd, &before), 0);
+  const std::string filePath = "/proc/self/fd/" + std::to_string(fd);
+  EXPECT_TRUE(writeFileAtomically(filePath.c_str(), "new\n", error)) << error;
+  close(fd);
+  ASSERT_EQ(stat(at("open.txt").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(contents(at("open.txt")), "new\n");
+  EXPECT_EQ(names(), std::set<std::string>{"open.txt"});
+}
+
+// Runs `attempt` as a user other than root: in a child that gives root up when the test runs as
+// root, here otherwise. True when it held.
+template <typename Attempt>
+bool holdsAsAUser(Attempt attempt) {
+  if (geteuid() != 0) return attempt();
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(dropped && attempt() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A read-only file in a folder that would let it be replaced: a user who may not write the file
+// is refused, and the file stays as it was. The check before a write says the same.
+TEST_F(AtomicFile, ReadOnlyFileIsRefusedToAUserWhoMayNotWriteIt) {
+  const std::string path = at("read-only.curvix");
+  put(path, "old\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  const std::string expected = path + ": Permission denied";
+  EXPECT_TRUE(holdsAsAUser([&] {
+    std::string checked, written;
+    return !checkFileWritable(path.c_str(), checked) && checked == expected &&
+           !writeFileAtomically(path.c_str(), "new\n", written) && written == expected;
+  }));
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(contents(path), "old\n");
+  EXPECT_EQ(modeOf(path) & 07777, 0444u);
+  EXPECT_EQ(names(), std::set<std::string>{"read-only.curvix"});
+}
+
+// The check before a write finds what the write would find, and creates nothing.
+TEST_F(AtomicFile, CheckFindsWhatTheWriteWouldAndTouchesNothing) {
+  put(at("file"), "old\n");
+  ASSERT_EQ(mkdir(at("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("file", at("link").c_str()), 0);
+  ASSERT_EQ(symlink("later", at("dangling").c_str()), 0);
+  ASSERT_EQ(symlink("gone/later", at("dangling-in-missing").c_str()), 0);
+  ASSERT_EQ(symlink("loop", at("loop").c_str()), 0);
+  struct CheckCase {
+    std::string name;
+    std::string reason;  // "" when the write may be made
+  };
+  const CheckCase cases[] = {
+      {"file", ""},
+      {"new", ""},
+      {"pipe", ""},  // not opened: a FIFO with no reader would wait for one
+      {"link", ""},
+      {"dangling", ""},
+      {"folder", "Is a directory"},
+      {"missing/new", "No such file or directory"},
+      {"dangling-in-missing", "No such file or directory"},
+      {"loop", "Too many levels of symbolic links"},
+      {"file/below", "Not a directory"},
+  };
+  const std::set<std::string> before = names();
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message;
+    EXPECT_EQ(checkFileWritable(at(c.name.c_str()).c_str(), message), c.reason.empty());
+    EXPECT_EQ(message, c.reason.empty() ? "" : at(c.name.c_str()) + ": " + c.reason);
+    if (c.reason.empty() || c.name == "pipe") continue;
+    std::string written;
+    EXPECT_FALSE(writeFileAtomically(at(c.name.c_str()).c_str(), "x", written));
+    EXPECT_EQ(written, message);
+  }
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(contents(at("file")), "old\n");
 }
 
 TEST_F(AtomicFile, FolderIsNoTarget) {
@@ -138,23 +256,10 @@ TEST_F(AtomicFile, UnwritableFolderLeavesTheOldFile) {
   ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
   const std::string path = at("kept.curvix");
   const std::string expected = path + ": Permission denied";
-  auto attempt = [&] {
+  EXPECT_TRUE(holdsAsAUser([&] {
     std::string message;
     return !writeFileAtomically(path.c_str(), "new\n", message) && message == expected;
-  };
-  if (geteuid() != 0) {
-    EXPECT_TRUE(attempt());
-  } else {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
-      _exit(dropped && attempt() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  }));
   chmod(folder.c_str(), 0755);
   EXPECT_EQ(contents(path), "old\n");
   EXPECT_EQ(names(), std::set<std::string>{"kept.curvix"});

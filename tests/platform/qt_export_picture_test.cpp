@@ -182,8 +182,16 @@ TEST_F(ExportPicture, WritingIsAtomic) {
   EXPECT_EQ(now.readAll(), "new");
 
   EXPECT_FALSE(writeFileAtomically(dir.filePath("missing/plot.svg"), "x", error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(error, "No such file or directory");
   EXPECT_FALSE(QFile::exists(dir.filePath("missing")));
+
+  // The check before a write gives the same reason, without the path, and writes nothing.
+  QString checked;
+  EXPECT_TRUE(checkFileWritable(path, checked));
+  EXPECT_FALSE(checkFileWritable(dir.filePath("missing/plot.svg"), checked));
+  EXPECT_EQ(checked, error);
+  EXPECT_FALSE(checkFileWritable(dir.path(), checked));
+  EXPECT_EQ(checked, "Is a directory");
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList{"plot.svg"});
 }

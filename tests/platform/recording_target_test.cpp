@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "tests/font_request.h"
 
@@ -90,6 +93,45 @@ TEST(RecordingTarget, ForwardsAndMeasuresThroughTheForwardedTarget) {
   EXPECT_EQ(outer.trace(), inner.trace());
   EXPECT_EQ(outer.dotsPerInchX(), 600);
   EXPECT_EQ(outer.textExtent("ab", 2), (Size{16, 16}));
+}
+
+// Streamed, each operation goes out as its line when it happens and nothing is kept: the same
+// text as the trace of a recorder that keeps everything.
+TEST(RecordingTarget, StreamedLinesAreTheTrace) {
+  RecordingTarget kept;
+  drawSample(kept);
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  RecordingTarget streamed;
+  streamed.streamTo(file);
+  drawSample(streamed);
+  EXPECT_TRUE(streamed.records().empty());
+  EXPECT_EQ(streamed.streamError(), 0);
+  ASSERT_EQ(std::fflush(file), 0);
+  std::rewind(file);
+  std::string text;
+  char buffer[256];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file))
+    text.append(buffer, got);
+  std::fclose(file);
+  EXPECT_EQ(text, kept.trace());
+}
+
+// A line that cannot be written is kept as the stream's error, and nothing more is tried.
+TEST(RecordingTarget, FirstFailedLineIsTheStreamsError) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  RecordingTarget streamed;
+  streamed.streamTo(full);
+  streamed.moveTo(1, 2);
+  EXPECT_EQ(streamed.streamError(), ENOSPC);
+  std::clearerr(full);
+  streamed.lineTo(3, 4);
+  EXPECT_EQ(std::ferror(full), 0) << "written after the failure";
+  EXPECT_EQ(streamed.streamError(), ENOSPC);
+  EXPECT_TRUE(streamed.records().empty());
+  std::fclose(full);
 }
 
 }  // namespace

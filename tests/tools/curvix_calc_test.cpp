@@ -1,9 +1,11 @@
 // Runs the built curvix-calc on tables of cases: printed variables and located errors, the JSON
 // form read back field by field, files, standard input, exit codes and usage errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -262,6 +264,57 @@ TEST(CurvixCalc, ReadsLinesFromStandardInput) {
   const RunResult none = calc({});
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.exitCode, 0);
+}
+
+// Output that cannot be written, or an input that cannot be read, ends the run with one line on
+// standard error and status 2, also when the texts themselves were accepted.
+TEST(CurvixCalc, LostOutputAndUnreadableInputAreStatus2) {
+  char folder[] = "/tmp/curvix-calc-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string kNoSpace =
+      "curvix-calc: cannot write to standard output: No space left on device\n";
+  const std::string kClosed = "curvix-calc: cannot write to standard output: Bad file descriptor\n";
+  const std::string kManyLines = repeat("x = 1\n", 20000);  // far more than one buffer's worth
+  struct StreamCase {
+    std::vector<std::string> args;
+    const std::string* input;  // null: none
+    StreamSetup streams;
+    std::string err;
+  };
+  const std::string kOneLine = "x = 1\n";
+  const StreamCase cases[] = {
+      {{"-e", "x=1"}, nullptr, {nullptr, "/dev/full"}, kNoSpace},
+      {{"--json", "-e", "x=1"}, nullptr, {nullptr, "/dev/full"}, kNoSpace},
+      {{"-e", "x=("}, nullptr, {nullptr, "/dev/full"}, kNoSpace},  // a rejected text: 2, not 1
+      {{"-e", "x=1"}, nullptr, {nullptr, kClosedStream}, kClosed},
+      {{}, &kOneLine, {nullptr, kClosedStream}, kClosed},
+      {{"--json"}, &kOneLine, {nullptr, kClosedStream}, kClosed},
+      {{}, &kManyLines, {nullptr, "/dev/full"}, kNoSpace},  // the run stops at the first loss
+      {{"--help"}, nullptr, {nullptr, "/dev/full"}, kNoSpace},
+      {{"--version"}, nullptr, {nullptr, kClosedStream}, kClosed},
+      {{}, nullptr, {folder, nullptr}, "curvix-calc: cannot read standard input: Is a directory\n"},
+      {{"--json"},
+       nullptr,
+       {folder, nullptr},
+       "curvix-calc: cannot read standard input: Is a directory\n"},
+      {{"-f", "/dev/stdin"},
+       nullptr,
+       {folder, nullptr},
+       "curvix-calc: cannot read /dev/stdin: Is a directory\n"},
+      {{},
+       nullptr,
+       {kClosedStream, nullptr},
+       "curvix-calc: cannot read standard input: Bad file descriptor\n"},
+  };
+  for (const StreamCase& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(standard input)" : c.args.front());
+    SCOPED_TRACE(c.streams.out ? c.streams.out : c.streams.in);
+    const RunResult result = runProgram(kCalc, c.args, c.input, c.streams);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out, "");
+  }
+  rmdir(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs the built curvix-render on tables of cases: exit codes and messages, the size of the PNG
 // written (or that none is), and trace lines at the device coordinates the panel and world
 // arithmetic gives for the client size.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,15 +12,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "run_program.h"
+#include "tests/device_node.h"
 
 namespace {
 
@@ -194,6 +198,251 @@ TEST_F(RenderTool, UnwritableOutputLeavesNothing) {
   EXPECT_FALSE(exists(path("missing")));
   // Nothing was left beside the folder that was named as the output either.
   EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir_ + "' | grep -v '^sub$')\"").c_str()), 0);
+}
+
+// The start of each format's file, to tell that a picture arrived whole enough to be one.
+const char* signatureOf(const std::string& format) {
+  return format == "png" ? "\x89PNG" : format == "svg" ? "<?xml" : "%PDF-";
+}
+const char* const kFormats[] = {"png", "svg", "pdf"};
+
+mode_t modeOf(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+void putFile(const std::string& path, const std::string& contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+// The names in a folder, sorted, each followed by a blank: a leftover temporary file shows here.
+std::string listing(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+  }
+  std::string shown;
+  for (const std::string& name : names) shown += name + " ";
+  return shown;
+}
+
+// Outputs that cannot be written, in every format: one line naming the output and the reason,
+// no trace, and nothing left behind, not even a temporary file.
+TEST_F(RenderTool, UnwritableTargetIsOneLineAndNoTrace) {
+  mkdir(path("folder").c_str(), 0755);
+  symlink(path("gone/later").c_str(), path("dangling").c_str());
+  putFile(path("read-only"), "old");
+  chmod(path("read-only").c_str(), 0444);
+  struct TargetCase {
+    std::string output;
+    std::string reason;
+  };
+  std::vector<TargetCase> cases = {
+      {path("folder"), "Is a directory"},
+      {path("missing/out"), "No such file or directory"},
+      {path("dangling"), "No such file or directory"},  // its target's folder is missing
+  };
+  // Root may write any file; anyone else may not write a 0444 one, though the folder would let
+  // it be replaced.
+  if (geteuid() != 0) cases.push_back({path("read-only"), "Permission denied"});
+  for (const char* format : kFormats) {
+    for (const TargetCase& c : cases) {
+      SCOPED_TRACE(c.output + " as " + format);
+      const ToolRun run = render({"--trace", "--format", format, c.output});
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.out, "") << "no trace for a picture that cannot be kept";
+      EXPECT_EQ(run.err, "curvix-render: cannot write \"" + c.output + "\": " + c.reason + "\n");
+    }
+  }
+  EXPECT_EQ(slurp(path("read-only")), "old");
+  EXPECT_EQ(listing(dir_), "dangling folder read-only ");
+  EXPECT_EQ(listing(path("folder")), "");
+}
+
+// A FIFO gets the picture down the pipe, read by a thread here, and stays a FIFO.
+TEST_F(RenderTool, FifoIsWrittenNotReplaced) {
+  const std::string fifo = path("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    std::string received;
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+      received = slurp(fifo);
+      read = true;
+    });
+    const ToolRun run = render({"--format", format, fifo});
+    // Should the run fail before it opens the FIFO, a writer that closes at once ends the read,
+    // once the reader has the FIFO open.
+    while (!read) {
+      if (const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) {
+        close(fd);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(received.rfind(signatureOf(format), 0), 0u);
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+  }
+  EXPECT_EQ(listing(dir_), "pipe ");
+}
+
+// Device nodes made here for the null and the full device: the one takes the picture, the other
+// reports its failure, and both stay the devices they were. /dev itself is never a target.
+TEST_F(RenderTool, DeviceNodeIsWrittenNotReplaced) {
+  const std::string sink = path("sink.png");
+  const std::string full = path("full.png");
+  for (const std::string& why : {makeDeviceNode(sink, kNullMajor, kNullMinor),
+                                 makeDeviceNode(full, kFullMajor, kFullMinor)}) {
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    const ToolRun written = render({"--trace", "--format", format, sink});
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_NE(written.out.find("Rectangle 64 91 480 384\n"), std::string::npos);
+    const ToolRun failed = render({"--format", format, full});
+    EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(failed.err,
+              "curvix-render: cannot write \"" + full + "\": No space left on device\n");
+    for (const std::string& node : {sink, full}) {
+      struct stat info;
+      ASSERT_EQ(lstat(node.c_str(), &info), 0);
+      EXPECT_TRUE(S_ISCHR(info.st_mode)) << node;
+      EXPECT_EQ(info.st_rdev,
+                node == sink ? makedev(kNullMajor, kNullMinor) : makedev(kFullMajor, kFullMinor))
+          << node;
+    }
+  }
+  EXPECT_EQ(listing(dir_), "full.png sink.png ");
+}
+
+// A read-only file: root may replace it, and it comes back read-only; anyone else is refused and
+// the file stays as it was.
+TEST_F(RenderTool, ReadOnlyFileKeepsItsBitsOrIsRefused) {
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    const std::string out = path(std::string("plot.") + format);
+    putFile(out, "old");
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    const ToolRun run = render({out});
+    if (geteuid() == 0) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(slurp(out).rfind(signatureOf(format), 0), 0u);
+    } else {
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.err, "curvix-render: cannot write \"" + out + "\": Permission denied\n");
+      EXPECT_EQ(slurp(out), "old");
+    }
+    EXPECT_EQ(modeOf(out) & 07777, 0444u);
+  }
+  EXPECT_EQ(listing(dir_), "plot.pdf plot.png plot.svg ");
+}
+
+// A symbolic link is followed: its target gets the picture, keeping its bits, or is created when
+// it does not exist yet; the link stays a link.
+TEST_F(RenderTool, SymbolicLinksAreFollowed) {
+  ASSERT_EQ(mkdir(path("real").c_str(), 0755), 0);
+  for (const char* format : kFormats) {
+    SCOPED_TRACE(format);
+    const std::string target = path("real/plot.") + format;
+    const std::string later = path("real/later.") + format;
+    putFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const std::string link = path("link.") + format;
+    const std::string dangling = path("dangling.") + format;
+    ASSERT_EQ(symlink(("real/plot." + std::string(format)).c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(later.c_str(), dangling.c_str()), 0);
+    for (const std::string& out : {link, dangling}) {
+      const ToolRun run = render({out});
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_TRUE(S_ISLNK(modeOf(out))) << out;
+    }
+    EXPECT_EQ(slurp(target).rfind(signatureOf(format), 0), 0u);
+    EXPECT_EQ(modeOf(target) & 07777, 0640u);
+    EXPECT_EQ(slurp(later).rfind(signatureOf(format), 0), 0u);
+  }
+  EXPECT_EQ(listing(path("real")), "later.pdf later.png later.svg plot.pdf plot.png plot.svg ");
+}
+
+// /dev/stdout names the open standard output, here a pipe, which has no path to make a file
+// beside: the picture goes down it as with "-".
+TEST_F(RenderTool, DevStdoutIsWrittenAsStandardOutput) {
+  for (const char* format : {"png", "svg"}) {
+    SCOPED_TRACE(format);
+    const std::string piped = path("piped");
+    const std::string status = path("status");
+    const std::string command = "{ '" + kRender + "' --format " + format +
+                                " /dev/stdout; echo $? > '" + status + "'; } | cat > '" + piped +
+                                "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(slurp(status), "0\n");
+    const ToolRun dash = render({"--format", format, "-"});
+    const std::string received = slurp(piped);
+    EXPECT_EQ(received.rfind(signatureOf(format), 0), 0u);
+    EXPECT_TRUE(received == dash.out) << received.size() << " bytes, not " << dash.out.size();
+  }
+}
+
+// A standard output that cannot take what goes to it fails the run with one line. With --trace,
+// the picture is kept only after the whole trace went out: a failed trace leaves no new file and
+// an earlier one as it was.
+TEST_F(RenderTool, LostStandardOutputIsStatus2AndKeepsNoPicture) {
+  const std::string noSpace = "No space left on device\n";
+  const std::string closed = "Bad file descriptor\n";
+  const std::string trace = "curvix-render: cannot write the trace to standard output: ";
+  const std::string picture = "curvix-render: cannot write to standard output: ";
+  struct LossCase {
+    std::vector<std::string> args;
+    std::string output;  // the file named, "" for none
+    const char* stdoutPath;
+    std::string err;
+  };
+  const LossCase cases[] = {
+      {{"--trace"}, "out.png", "/dev/full", trace + noSpace},
+      {{"--trace"}, "out.png", kClosedStream, trace + closed},
+      {{"--trace"}, "out.svg", "/dev/full", trace + noSpace},
+      {{"--trace", "--mouse", "300,200"}, "out.pdf", kClosedStream, trace + closed},
+      {{"--trace", "--gdata", "n=200000"}, "out.png", "/dev/full", trace + noSpace},
+      {{"--format", "png", "-"}, "", "/dev/full", picture + noSpace},
+      {{"--format", "pdf", "-"}, "", kClosedStream, picture + closed},
+      {{"--help"}, "", "/dev/full", picture + noSpace},
+      {{"--version"}, "", kClosedStream, picture + closed},
+  };
+  for (const LossCase& c : cases) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(c.args[0] + " " + c.output + (earlier ? " over an earlier file" : ""));
+      std::vector<std::string> args = c.args;
+      const std::string out = c.output.empty() ? "" : path(c.output);
+      if (!out.empty()) {
+        args.push_back(out);
+        unlink(out.c_str());
+        if (earlier) putFile(out, "earlier");
+      }
+      const ToolRun run = runProgram(kRender, args, nullptr, {nullptr, c.stdoutPath});
+      EXPECT_EQ(run.exitCode, 2);
+      EXPECT_EQ(run.err, c.err);
+      if (out.empty()) continue;
+      if (earlier) {
+        EXPECT_EQ(slurp(out), "earlier");
+      } else {
+        EXPECT_FALSE(exists(out));
+      }
+    }
+  }
+  // Without --trace nothing goes to standard output, so a closed one is no fault.
+  const ToolRun quiet = runProgram(kRender, {path("quiet.png")}, nullptr, {nullptr, kClosedStream});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(slurp(path("quiet.png")).rfind("\x89PNG", 0), 0u);
+  EXPECT_EQ(listing(dir_), "out.pdf out.png out.svg quiet.png ");
 }
 
 // The trace lines that must be present for the arguments (before the output file).

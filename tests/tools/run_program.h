@@ -22,6 +22,15 @@ inline const std::string kRender = CURVIX_RENDER_PATH;
 inline const std::string kRender;
 #endif
 
+// Where the program's standard input or output is instead of the runner's own (the input given,
+// or a file read back): a path opened for it (a folder as input, /dev/full as output), or
+// kClosedStream for none at all.
+struct StreamSetup {
+  const char* in = nullptr;
+  const char* out = nullptr;
+};
+inline constexpr const char* kClosedStream = "(closed)";
+
 struct RunResult {
   std::string out;
   std::string err;
@@ -55,10 +64,18 @@ inline std::string slurp(const std::string& path) {
   return contents;
 }
 
+inline void setUpStream(posix_spawn_file_actions_t& actions, int fd, const char* path, int flags) {
+  if (path == kClosedStream) {
+    posix_spawn_file_actions_addclose(&actions, fd);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, fd, path, flags, 0);
+  }
+}
+
 }  // namespace run_program_detail
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                            const std::string* input = nullptr) {
+                            const std::string* input = nullptr, const StreamSetup& streams = {}) {
   using namespace run_program_detail;
   const std::string inPath = input != nullptr ? scratchFile(*input) : "/dev/null";
   const std::string outPath = scratchFile("");
@@ -71,8 +88,8 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  setUpStream(actions, 0, streams.in ? streams.in : inPath.c_str(), O_RDONLY);
+  setUpStream(actions, 1, streams.out ? streams.out : outPath.c_str(), O_WRONLY | O_TRUNC);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
   pid_t pid = 0;
   RunResult result;
