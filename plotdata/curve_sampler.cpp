@@ -134,25 +134,34 @@ inline char* endLine(char* start, char* end) {
   return end;
 }
 
-// Copies the line at `line` to `out` in chunks and yields the end of the copy; the "/"s the
-// chunks carried are added to `slashes`.
+// The offset of the first byte whose bit is set in a chunk's mask (not 0).
+inline std::size_t firstOf(unsigned mask) {
+  return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
+// Copies the line at `line` to `out` in chunks and yields the end of the copy; `slashes` gets
+// the "/"s the chunks carried. Most lines end within their first chunk.
 [[gnu::always_inline]] inline char* copyLineChunks(char* out, const char* line, unsigned& slashes) {
   // Chunks at 0, 16, ... 96, then one that ends with the field, overlapping the one before.
-  constexpr int kLastChunk = kLineCapacity - 16;
+  constexpr std::size_t kLastChunk = kLineCapacity - 16;
   static_assert(kLastChunk > 96 && kLastChunk < 112, "the chunks cover the field");
+  Chunk chunk = copyChunk(out, line);
+  slashes = chunk.slashes;
+  if (chunk.zeros != 0) [[likely]]
+    return out + firstOf(chunk.zeros);
 #pragma GCC unroll 1
-  for (int offset = 0; offset < kLastChunk; offset += 16) {
-    const Chunk chunk = copyChunk(out + offset, line + offset);
+  for (std::size_t offset = 16; offset < kLastChunk; offset += 16) {
+    chunk = copyChunk(out + offset, line + offset);
     slashes |= chunk.slashes;
-    if (chunk.zeros != 0) return out + offset + std::countr_zero(chunk.zeros);
+    if (chunk.zeros != 0) return out + offset + firstOf(chunk.zeros);
   }
-  const Chunk chunk = copyChunk(out + kLastChunk, line + kLastChunk);
+  chunk = copyChunk(out + kLastChunk, line + kLastChunk);
   slashes |= chunk.slashes;
-  return out + (chunk.zeros != 0 ? kLastChunk + std::countr_zero(chunk.zeros) : kLongestLine);
+  return out + (chunk.zeros != 0 ? kLastChunk + firstOf(chunk.zeros) : kLongestLine);
 }
 
 [[gnu::always_inline]] inline char* appendLineChunks(char* out, const SheetRow& row) {
-  unsigned slashes = 0;
+  unsigned slashes;
   char* const end = copyLineChunks(out, row.line, slashes);
   // A "/" past the line's end, left there by a longer line before, only costs the search.
   if (slashes != 0) [[unlikely]]
