@@ -73,8 +73,8 @@ struct StopCase {
   int column;           // of the syntax error's report, or of the overflow line
 };
 
-// Texts past a limit, or never accepted, and where each stops. The stack's 37 entries hold the
-// leading white space, one entry per "(" with its blank, and the «1».
+// Texts past a limit, or never accepted, and where each stops. In k × "( ", the leading white
+// space takes an entry, each "(" with its blank another, and the «1» after them one more.
 const StopCase kStops[] = {
     // k × "( " then «1», no ")": at 32 the end of the text is a syntax error; from 33 on, the
     // empty elements after the «1» overflow at the end (two at 33, the absent "." alone from 34);

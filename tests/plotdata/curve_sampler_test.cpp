@@ -29,6 +29,17 @@ std::string plainStatement(const ParamSheet& sheet, int graph, double x) {
   return text;
 }
 
+// A small xorshift generator: many cases, the same in every run.
+struct XorShift {
+  unsigned long long state;
+  unsigned long long operator()() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+};
+
 class Sampler : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,13 +112,7 @@ TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
 // The exact fast path for ordinary magnitudes against the library, over many mantissas and
 // exponents, with the ties k / 2^15 among them.
 TEST_F(Sampler, NumberMatchesPrintfOverManyValues) {
-  unsigned long long seed = 88172645463325252ULL;
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift next{88172645463325252ULL};
   for (int i = 0; i < 200000; ++i) {
     double x;
     const unsigned long long r = next();
@@ -172,13 +177,7 @@ TEST_F(Sampler, LinesOfEveryLengthAreCopiedWhole) {
 // written into its field over what a longer line left there ("/"s past the terminator), at x of
 // every width and for every graph.
 TEST_F(Sampler, TextMatchesThePlainReferenceOverManySheets) {
-  unsigned long long seed = 0x9e3779b97f4a7c15ULL;
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift next{0x9e3779b97f4a7c15ULL};
   const char alphabet[] = "//*a 1=";
   const double xs[] = {0.5, -3.25, 123456.789, 1e259, -DBL_MAX};
   for (int i = 0; i < 20000; ++i) {
@@ -260,20 +259,20 @@ TEST_F(Sampler, LastSortedVariable) {
 // A "//" comment ends at the end of its own sheet line: the curve of a commented formula is the
 // curve without the comment, sample for sample.
 TEST_F(Sampler, CommentedFormulaGivesTheSameCurve) {
-  std::vector<double> plain, commented;
-  for (const char* line : {"y1   = sin(x)", "y1   = sin(x) // wave"}) {
-    SCOPED_TRACE(line);
-    setLine(kFdataY1, line);
+  const char* const lines[] = {"y1   = sin(x)", "y1   = sin(x) // wave"};
+  std::vector<double> curves[2];
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(lines[k]);
+    setLine(kFdataY1, lines[k]);
     clearVariables();
     CurveSampler sampler(fdataSheet());
-    std::vector<double>& values = line[13] == '\0' ? plain : commented;
     for (int i = 0; i <= 500; ++i) {
-      values.push_back(sampler.valueAt(i / 50.0));
+      curves[k].push_back(sampler.valueAt(i / 50.0));
       ASSERT_EQ(sampler.lastFailed, 0) << i;
     }
   }
-  EXPECT_EQ(commented, plain);
-  EXPECT_EQ(plain[25], std::sin(0.5));
+  EXPECT_EQ(curves[1], curves[0]);
+  EXPECT_EQ(curves[0][25], std::sin(0.5));
 }
 
 struct CommentCase {
