@@ -12,6 +12,7 @@
 
 #include "calc/calculator.h"
 #include "calc/int128.h"
+#include "plotdata/line_comment.h"
 
 namespace {
 
@@ -94,46 +95,78 @@ inline std::uint64_t eightDigits(std::uint32_t v) {
 }
 
 // Appends a row's line, never more than the line field can hold, sixteen bytes at a time (the
-// lines of a sheet are mostly shorter); the caller leaves room for the whole field after `out`,
-// since the bytes a chunk carries past the line's end are only overwritten by what follows it.
-// The sheet is read afresh at every call, as it may change between two samples.
+// lines of a sheet are mostly shorter); the caller leaves room for the whole field and the
+// newline after `out`, since the bytes a chunk carries past the line's end are only overwritten
+// by what follows it. The sheet is read afresh at every call, as it may change between two
+// samples. A line that holds "//" gets its newline: the chunks note every "/" they carry, and
+// only a line with one is searched for the pair.
 constexpr int kLongestLine = kLineCapacity - 1;
 
+// What a chunk of sixteen bytes held, one bit for each byte (the first byte in the lowest bit):
+// the zero bytes, and the "/"s, before the first zero or not.
+struct Chunk {
+  unsigned zeros;
+  unsigned slashes;
+};
+
 #if defined(__SSE2__)
-// The offset of the first zero byte among the sixteen at `from`, copied to `to`; 16 if none.
-inline int copyChunk(char* to, const char* from) {
+inline Chunk copyChunk(char* to, const char* from) {
   const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to), chunk);
-  const unsigned zeros =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128())));
-  return zeros != 0 ? std::countr_zero(zeros) : 16;
+  return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_setzero_si128()))),
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('/'))))};
 }
 #else
-inline int copyChunk(char* to, const char* from) {
+inline Chunk copyChunk(char* to, const char* from) {
   std::memcpy(to, from, 16);
-  const char* zero = static_cast<const char*>(std::memchr(from, 0, 16));
-  return zero != nullptr ? static_cast<int>(zero - from) : 16;
+  Chunk chunk{0, 0};
+  for (int i = 0; i < 16; ++i) {
+    chunk.zeros |= (from[i] == 0 ? 1u : 0u) << i;
+    chunk.slashes |= (from[i] == '/' ? 1u : 0u) << i;
+  }
+  return chunk;
 }
 #endif
 
-[[gnu::always_inline]] inline char* appendLineChunks(char* out, const SheetRow& row) {
-  // Chunks at 0, 16, ... 96, then one that ends with the field, overlapping the one before.
-  constexpr int kLastChunk = kLineCapacity - 16;
-  static_assert(kLastChunk > 96 && kLastChunk < 112, "the chunks cover the field");
-#pragma GCC unroll 1
-  for (int offset = 0; offset < kLastChunk; offset += 16) {
-    const int zero = copyChunk(out + offset, row.line + offset);
-    if (zero < 16) return out + offset + zero;
-  }
-  const int zero = copyChunk(out + kLastChunk, row.line + kLastChunk);
-  return out + (zero < 16 ? kLastChunk + zero : kLongestLine);
+// The end of the line copied from `start` to `end`, after the newline it gets if it holds "//".
+inline char* endLine(char* start, char* end) {
+  if (holdsLineComment(start, static_cast<std::size_t>(end - start))) *end++ = '\n';
+  return end;
 }
 
-// The same without writing past the line, for a text near the end of its buffer.
-char* appendLine(char* out, const SheetRow& row) {
-  const std::size_t length = strnlen(row.line, kLongestLine);
-  std::memcpy(out, row.line, length);
-  return out + length;
+// The offset of the first byte whose bit is set in a chunk's mask (not 0).
+inline std::size_t firstOf(unsigned mask) {
+  return static_cast<std::size_t>(std::countr_zero(mask));
+}
+
+// Copies the line at `line` to `out` in chunks and yields the end of the copy; `slashes` gets
+// the "/"s the chunks carried. Most lines end within their first chunk.
+[[gnu::always_inline]] inline char* copyLineChunks(char* out, const char* line, unsigned& slashes) {
+  // Chunks at 0, 16, ... 96, then one that ends with the field, overlapping the one before.
+  constexpr std::size_t kLastChunk = kLineCapacity - 16;
+  static_assert(kLastChunk > 96 && kLastChunk < 112, "the chunks cover the field");
+  Chunk chunk = copyChunk(out, line);
+  slashes = chunk.slashes;
+  if (chunk.zeros != 0) [[likely]]
+    return out + firstOf(chunk.zeros);
+#pragma GCC unroll 1
+  for (std::size_t offset = 16; offset < kLastChunk; offset += 16) {
+    chunk = copyChunk(out + offset, line + offset);
+    slashes |= chunk.slashes;
+    if (chunk.zeros != 0) return out + offset + firstOf(chunk.zeros);
+  }
+  chunk = copyChunk(out + kLastChunk, line + kLastChunk);
+  slashes |= chunk.slashes;
+  return out + (chunk.zeros != 0 ? kLastChunk + firstOf(chunk.zeros) : kLongestLine);
+}
+
+[[gnu::always_inline]] inline char* appendLineChunks(char* out, const SheetRow& row) {
+  unsigned slashes;
+  char* const end = copyLineChunks(out, row.line, slashes);
+  // A "/" past the line's end, left there by a longer line before, only costs the search.
+  if (slashes != 0) [[unlikely]]
+    return endLine(out, end);
+  return end;
 }
 
 }  // namespace
@@ -151,7 +184,6 @@ namespace {
 [[gnu::always_inline]] inline int writeStatement(char* text, const ParamSheet& sheet,
                                                  int parameterCount, int graphIndex, double x) {
   assert(std::isfinite(x) && parameterCount == 5 && graphIndex >= 1 && graphIndex <= 5);
-  const char* const limit = text + kStatementCapacity;
   char* out = text;
   std::memcpy(out, "x = ", 4);
   out += 4;
@@ -170,20 +202,16 @@ namespace {
   }
   out += length;
   *out++ = ',';
-  const SheetRow& formula = sheet.rows[parameterCount + 1 + graphIndex];
-  if (limit - out >= (parameterCount + 1) * (kLineCapacity + 1)) [[likely]] {
-    for (int i = 1; i <= parameterCount; ++i) {
-      out = appendLineChunks(out, sheet.rows[i]);
-      *out++ = ',';
-    }
-    out = appendLineChunks(out, formula);
-  } else {
-    for (int i = 1; i <= parameterCount; ++i) {
-      out = appendLine(out, sheet.rows[i]);
-      *out++ = ',';
-    }
-    out = appendLine(out, formula);
+  // Each line takes at most 121 bytes: its 119 characters, the newline and the "," (or the
+  // terminator). The chunks write the line's whole field of 120 from its start, within that, so
+  // the capacity, which holds x's widest text and six such lines, has room for them always.
+  static_assert(kStatementCapacity == 4 + kMaxFixedXLength + 1 + 6 * (kLineCapacity + 1));
+  assert(text + kStatementCapacity - out >= (parameterCount + 1) * (kLineCapacity + 1));
+  for (int i = 1; i <= parameterCount; ++i) {
+    out = appendLineChunks(out, sheet.rows[i]);
+    *out++ = ',';
   }
+  out = appendLineChunks(out, sheet.rows[parameterCount + 1 + graphIndex]);
   *out = '\0';
   return static_cast<int>(out - text);
 }

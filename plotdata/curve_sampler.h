@@ -8,12 +8,14 @@
 #include "plotdata/param_sheet.h"
 
 // The longest statement text: "x = ", x in "%18.14f" (at most a sign, the 309 integer digits of
-// the largest double, the point and 14 decimals), ",", five parameter lines each with its ",",
-// the formula line, and the terminator. Every finite x fits, so no sample is ever refused for
-// its length, and the text lives on the stack of valueAt.
+// the largest double, the point and 14 decimals), ",", five parameter lines each with its
+// newline (a line that holds "//" ends with one) and its ",", the formula line with its newline,
+// and the terminator. Every finite x fits, so no sample is ever refused for its length, and the
+// text lives on the stack of valueAt.
 constexpr int kMaxFixedXLength = 1 + (std::numeric_limits<double>::max_exponent10 + 1) + 1 + 14;
+constexpr int kLongestTextLine = kLineCapacity - 1 + 1;  // 119 characters and the newline
 constexpr int kStatementCapacity =
-    4 + kMaxFixedXLength + 1 + 5 * (kLineCapacity - 1 + 1) + (kLineCapacity - 1) + 1;
+    4 + kMaxFixedXLength + 1 + 5 * (kLongestTextLine + 1) + kLongestTextLine + 1;
 
 class CurveSampler {
  public:
@@ -34,6 +36,8 @@ class CurveSampler {
 };
 
 // Writes the statement text for graph `graphIndex` at x into `text` (at least
-// kStatementCapacity bytes) and yields its length; exposed for tests and the tools.
+// kStatementCapacity bytes) and yields its length; exposed for tests and the tools. A line that
+// holds "//" is followed by a newline, which ends its comment there; the other lines and the
+// ","s between them are the sheet's as they stand.
 int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
                      double x);

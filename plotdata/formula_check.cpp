@@ -8,6 +8,7 @@
 
 #include "calc/parser.h"
 #include "calc/parser_state.h"
+#include "plotdata/line_comment.h"
 #include "plotdata/param_sheet.h"
 
 namespace {
@@ -48,20 +49,39 @@ class QuietErrors {
   int saved_ = -1;
 };
 
+// The calculator's column just past the end of `line`: a tab moves on to the next stop of 8, a
+// form feed or a carriage return takes no room, every other character one.
+int endColumn(const char* line) {
+  int column = 1;
+  for (; *line != '\0'; ++line) {
+    if (*line == '\t') {
+      column += 8 - (column - 1) % 8;
+    } else if (*line != '\f' && *line != '\r') {
+      ++column;
+    }
+  }
+  return column;
+}
+
 // Runs the line after `preamble`; yields the status with the message and column of the failure.
+// The line ends as it does in a plotted text, with a newline when it holds "//"; a failure found
+// only past that newline, on the next line of the text, is put at the line's end.
 ParseStatus tryLine(const char* preamble, const char* line, const char*& message, int& column) {
   char text[256];
-  std::snprintf(text, sizeof text, "%s%s", preamble, line);
+  std::snprintf(text, sizeof text, "%s%s%s", preamble, line, holdsLineComment(line) ? "\n" : "");
   clearVariables();
   evaluateText(text);
   const ErrorState& error = errorState();
   message = error.message;
   column = error.column;
+  int lineNumber = error.line;
   if (error.status == ParseStatus::ParserStackOverflow) {
     // The overflow reports no message of its own; the parser stops where it overflowed.
     message = "Parser stack overflow";
     column = parserColumn();
+    lineNumber = parserLine();
   }
+  if (error.status != ParseStatus::Accepted && lineNumber > 2) column = endColumn(line);
   return error.status;
 }
 

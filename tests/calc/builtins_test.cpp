@@ -1,10 +1,11 @@
-// The built-in functions: the table's order, the values, wrong counts and unknown names.
+// The built-in functions: each name with its argument count, the values, wrong counts and
+// unknown names.
 #include "calc/builtins.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <string>
 
 #include "calc/calculator.h"
 #include "calc/runtime.h"
@@ -12,10 +13,50 @@
 
 namespace {
 
-TEST(Builtins, TableIsSortedForTheBinarySearch) {
-  for (int i = 1; i < kBuiltinCount; ++i) {
-    EXPECT_LT(std::strcmp(builtinTable[i - 1].name, builtinTable[i].name), 0)
-        << builtinTable[i].name;
+// The sixteen built-in functions with their argument counts, each with arguments for the right
+// count and the value the library function gives for them.
+struct BuiltinRow {
+  const char* name;
+  int count;
+  const char* arguments;  // `count` arguments, separated by ", "
+  double value;
+};
+
+const BuiltinRow kBuiltins[] = {
+    {"acos", 1, "0.5", std::acos(0.5)}, {"asin", 1, "0.5", std::asin(0.5)},
+    {"atan", 1, "2", std::atan(2.0)},   {"atan2", 2, "1, -1", std::atan2(1.0, -1.0)},
+    {"cos", 1, "1", std::cos(1.0)},     {"cosh", 1, "1", std::cosh(1.0)},
+    {"exp", 1, "1", std::exp(1.0)},     {"fabs", 1, "-3", 3.0},
+    {"fmod", 2, "-7, 3", -1.0},         {"log", 1, "10", std::log(10.0)},
+    {"log10", 1, "1000", 3.0},          {"sin", 1, "1", std::sin(1.0)},
+    {"sinh", 1, "1", std::sinh(1.0)},   {"sqrt", 1, "2", std::sqrt(2.0)},
+    {"tan", 1, "1", std::tan(1.0)},     {"tanh", 1, "1", std::tanh(1.0)},
+};
+
+// Each name called with its count of arguments gives the library's value; with one fewer or one
+// more it reports "Wrong Number of Arguments" where the call ends, just after its ")", and
+// assigns nothing.
+TEST(Builtins, EachNameWithItsCountAndOneFewerOrMore) {
+  for (const BuiltinRow& row : kBuiltins) {
+    SCOPED_TRACE(row.name);
+    const std::string arguments = row.arguments;
+    const std::string fewer = row.count == 1 ? "" : arguments.substr(0, arguments.rfind(','));
+    const std::string more = arguments + ", 1";
+
+    ASSERT_EQ(evaluateFresh(std::string("x = ") + row.name + "(" + arguments + ")"), 0)
+        << errorState().message;
+    EXPECT_EQ(*variable("x"), row.value);
+
+    for (const std::string& wrong : {fewer, more}) {
+      const std::string text = std::string("x = ") + row.name + "(" + wrong + ")";
+      SCOPED_TRACE(text);
+      EXPECT_EQ(evaluateFresh(text), 1);
+      EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
+      EXPECT_STREQ(errorState().message, "Wrong Number of Arguments");
+      EXPECT_EQ(errorState().line, 1);
+      EXPECT_EQ(errorState().column, static_cast<int>(text.size()) + 1);
+      EXPECT_FALSE(variable("x").has_value());
+    }
   }
 }
 
@@ -86,15 +127,6 @@ TEST(Builtins, FailedCallsStopWithoutAssigning) {
     EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
     EXPECT_STREQ(errorState().message, c.message);
     EXPECT_FALSE(variable("x").has_value());
-  }
-}
-
-TEST(Builtins, EveryNameInTheTableIsFound) {
-  for (const BuiltinEntry& entry : builtinTable) {
-    SCOPED_TRACE(entry.name);
-    bool two = std::strcmp(entry.name, "atan2") == 0 || std::strcmp(entry.name, "fmod") == 0;
-    std::string text = std::string("x = ") + entry.name + (two ? "(0.5, 0.25)" : "(0.5)");
-    EXPECT_EQ(evaluateFresh(text), 0) << errorState().message;
   }
 }
 

@@ -246,6 +246,11 @@ std::vector<std::string> limitTexts() {
       {[](int k) { return "x = " + repeated("sin(", k) + "1" + repeated(")", k); }, 15},
       {[](int k) { return "x = " + repeated("atan2(1,", k) + "1" + repeated(")", k); }, 7},
       {[](int k) { return "x = " + repeated("1+(", k) + "1" + repeated(")", k); }, 10},
+      {[](int k) { return "x = " + repeated("( ", k) + "y " + repeated(") ", k); }, 31},
+      {[](int k) { return "x = " + repeated("(", k) + "1e5" + repeated(")", k); }, 30},
+      // Never accepted: from 32 to 36, the syntax error at the end, the overflows of the empty
+      // elements after the «1», and the blank after the 36th "(".
+      {[](int k) { return repeated("( ", k) + "1"; }, 34},
   };
   const char* const prefixes[] = {"", " ", "a = 1, ", "\n", "/* c */", ";", "x=1;y=2;"};
   const char* const suffixes[] = {"", " ", ", b = 2", "\n", ";", ")", " $", "e5", ".5", "5"};

@@ -37,6 +37,14 @@ const LimitCase kLimits[] = {
      [](int k) { return "x = " + repeated("atan2(1,", k) + "1" + repeated(")", k); }, 7, 0},
     {"x = 1+(1+(1))", [](int k) { return "x = " + repeated("1+(", k) + "1" + repeated(")", k); },
      10, 0},
+    // The blank after the innermost ")" arrives with all 37 entries in use: the name inside
+    // leaves no empty element to overflow first, as the «1» of the second row does.
+    {"x = ( ( y ) )", [](int k) { return "x = " + repeated("( ", k) + "y " + repeated(") ", k); },
+     31, 72},
+    // An exponent's absent sign is an empty element after its "e": at k + 1 it overflows with
+    // the "5" in sight.
+    {"x = (((1e5)))", [](int k) { return "x = " + repeated("(", k) + "1e5" + repeated(")", k); },
+     30, 38},
 };
 
 TEST(StackLimits, LargestAcceptedAndOnePast) {
@@ -54,6 +62,52 @@ TEST(StackLimits, LargestAcceptedAndOnePast) {
     if (c.overflowColumn != 0) {
       EXPECT_EQ(written, "\nParser stack overflow, line 1, column " +
                              std::to_string(c.overflowColumn) + "\n");
+    }
+  }
+}
+
+struct StopCase {
+  const char* shape;
+  std::string text;
+  const char* message;  // the syntax error's; nullptr for an overflow
+  int column;           // of the syntax error's report, or of the overflow line
+};
+
+// Texts past a limit, or never accepted, and where each stops. In k × "( ", the leading white
+// space takes an entry, each "(" with its blank another, and the «1» after them one more.
+const StopCase kStops[] = {
+    // k × "( " then «1», no ")": at 32 the end of the text is a syntax error; from 33 on, the
+    // empty elements after the «1» overflow at the end (two at 33, the absent "." alone from 34);
+    // at 36 the blank after the 36th "(" finds every entry in use.
+    {"( ( ( 1 at 32", repeated("( ", 32) + "1", "Unexpected eof", 66},
+    {"( ( ( 1 at 33", repeated("( ", 33) + "1", nullptr, 68},
+    {"( ( ( 1 at 35", repeated("( ", 35) + "1", nullptr, 72},
+    {"( ( ( 1 at 36", repeated("( ", 36) + "1", nullptr, 72},
+    // Two past the exponent's limit, the absent "." after the «1» overflows already, with the
+    // "e" in sight.
+    {"x = (((1e5))) at 32", "x = " + repeated("(", 32) + "1e5" + repeated(")", 32), nullptr, 38},
+    // A token's later parts find every entry in use: the "." after a «1» that took the 37th,
+    // and the exponent's digit after an "e" and a "+".
+    {"( ( ( 1.5 at 35", repeated("( ", 35) + "1.5", nullptr, 72},
+    {"x = (((1e+5))) at 31", "x = " + repeated("(", 31) + "1e+5" + repeated(")", 31), nullptr, 39},
+};
+
+TEST(StackLimits, WhereTextsPastALimitStop) {
+  for (const StopCase& c : kStops) {
+    SCOPED_TRACE(c.shape);
+    CaptureStderr();
+    EXPECT_EQ(evaluateFresh(c.text), 1);
+    const std::string written = GetCapturedStderr();
+    if (c.message != nullptr) {
+      EXPECT_EQ(errorState().status, ParseStatus::SyntaxError);
+      EXPECT_EQ(written, "");
+      EXPECT_STREQ(errorState().message, c.message);
+      EXPECT_EQ(errorState().line, 1);
+      EXPECT_EQ(errorState().column, c.column);
+    } else {
+      EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
+      EXPECT_EQ(written,
+                "\nParser stack overflow, line 1, column " + std::to_string(c.column) + "\n");
     }
   }
 }

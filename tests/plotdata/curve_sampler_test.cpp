@@ -7,10 +7,38 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/calculator.h"
 
 namespace {
+
+// The statement text written plainly, as the sampler's rule reads: "x = " and x as "%18.14f",
+// then the five parameter lines and the formula line of `graph`, each as it stands (at most the
+// 119 characters its field holds), a line that holds "//" followed by a newline, joined by ",".
+// The tuned writer is checked against it.
+std::string plainStatement(const ParamSheet& sheet, int graph, double x) {
+  char head[400];
+  std::snprintf(head, sizeof head, "x = %18.14f", x);
+  std::string text = head;
+  for (int row : {1, 2, 3, 4, 5, 6 + graph}) {
+    const std::string line(sheet.rows[row].line, strnlen(sheet.rows[row].line, 119));
+    text += "," + line;
+    if (line.find("//") != std::string::npos) text += "\n";
+  }
+  return text;
+}
+
+// A small xorshift generator: many cases, the same in every run.
+struct XorShift {
+  unsigned long long state;
+  unsigned long long operator()() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  }
+};
 
 class Sampler : public ::testing::Test {
  protected:
@@ -84,13 +112,7 @@ TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
 // The exact fast path for ordinary magnitudes against the library, over many mantissas and
 // exponents, with the ties k / 2^15 among them.
 TEST_F(Sampler, NumberMatchesPrintfOverManyValues) {
-  unsigned long long seed = 88172645463325252ULL;
-  auto next = [&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 7;
-    seed ^= seed << 17;
-    return seed;
-  };
+  XorShift next{88172645463325252ULL};
   for (int i = 0; i < 200000; ++i) {
     double x;
     const unsigned long long r = next();
@@ -107,34 +129,70 @@ TEST_F(Sampler, NumberMatchesPrintfOverManyValues) {
   }
 }
 
-// Every line at its longest and the widest x still fit, with the terminator, exactly.
-TEST_F(Sampler, LongestTextFitsTheBuffer) {
-  const std::string longest(119, 'q');
-  for (int row = 1; row <= 11; ++row) setLine(row, longest.c_str());
-  char text[kStatementCapacity + 16];
-  std::memset(text, '#', sizeof text);
-  const int length = composeStatement(text, fdataSheet(), 5, 1, -DBL_MAX);
-  EXPECT_EQ(length + 1, kStatementCapacity);
-  EXPECT_EQ(int(std::strlen(text)), length);
-  EXPECT_EQ(text[kStatementCapacity], '#');
-  EXPECT_EQ(std::string(text).substr(length - 119), longest);
+// The widest x with every line at its longest and holding "//", so that each is followed by a
+// newline, fills the buffer to its last byte; the same lines without "//" leave the six newlines'
+// room free. Nothing is written past the buffer.
+TEST_F(Sampler, LongestTextFillsTheBufferExactly) {
+  const std::string commented = "q = 1 //" + std::string(111, 'q');
+  const std::string plain(119, 'q');
+  ASSERT_EQ(commented.size(), 119u);
+  for (const std::string* longest : {&commented, &plain}) {
+    SCOPED_TRACE(longest->substr(0, 8));
+    for (int row = 1; row <= 11; ++row) setLine(row, longest->c_str());
+    char text[kStatementCapacity + 16];
+    std::memset(text, '#', sizeof text);
+    const int length = composeStatement(text, fdataSheet(), 5, 1, -DBL_MAX);
+    EXPECT_EQ(length + 1, kStatementCapacity - (longest == &plain ? 6 : 0));
+    EXPECT_EQ(int(std::strlen(text)), length);
+    EXPECT_EQ(std::string(text + kStatementCapacity, 16), std::string(16, '#'));
+    EXPECT_EQ(text, plainStatement(fdataSheet(), 1, -DBL_MAX));
+  }
 }
 
 // Lines of every length the field holds, so that each ends at every place of the chunks they
-// are copied in and past the last one; the text is the lines as they stand, joined by ",".
+// are copied in and past the last one, without "/", with a "/" alone and with "//" at the line's
+// start, across a chunk's edge and at its end.
 TEST_F(Sampler, LinesOfEveryLengthAreCopiedWhole) {
-  for (int length = 0; length <= 119; ++length) {
-    SCOPED_TRACE(length);
-    // The five parameter rows and the formula of graph 1 (row 7; row 6 is nf).
-    const int rows[] = {1, 2, 3, 4, 5, 7};
-    std::string expected = "x =   1.00000000000000";
-    for (int row : rows) {
-      const std::string line(static_cast<std::size_t>((length + 7 * row) % 120),
-                             static_cast<char>('a' + row));
-      setLine(row, line.c_str());
-      expected += "," + line;
+  const char* const marks[] = {"", "/", "//"};
+  for (const char* mark : marks) {
+    for (int length = 0; length <= 119; ++length) {
+      SCOPED_TRACE(testing::Message() << '"' << mark << "\" " << length);
+      // The five parameter rows and the formula of graph 1 (row 7; row 6 is nf), the mark
+      // where it fits at the line's start, over the edges of the chunks of 16 at 0, 16, 32 and
+      // at 104 (the last chunk, which overlaps the one at 96), and at the line's end.
+      const int rows[] = {1, 2, 3, 4, 5, 7};
+      const std::size_t places[] = {0, 15, 31, 103, 111, 117};
+      for (int i = 0; i < 6; ++i) {
+        const std::size_t size = static_cast<std::size_t>((length + 7 * rows[i]) % 120);
+        std::string line(size, static_cast<char>('a' + rows[i]));
+        if (places[i] + std::strlen(mark) <= size) line.replace(places[i], std::strlen(mark), mark);
+        setLine(rows[i], line.c_str());
+      }
+      EXPECT_EQ(statement(1.0), plainStatement(fdataSheet(), 1, 1.0));
     }
-    EXPECT_EQ(statement(1.0), expected);
+  }
+}
+
+// The writer against the plain reference over many sheets of lines full of "/", each line
+// written into its field over what a longer line left there ("/"s past the terminator), at x of
+// every width and for every graph.
+TEST_F(Sampler, TextMatchesThePlainReferenceOverManySheets) {
+  XorShift next{0x9e3779b97f4a7c15ULL};
+  const char alphabet[] = "//*a 1=";
+  const double xs[] = {0.5, -3.25, 123456.789, 1e259, -DBL_MAX};
+  for (int i = 0; i < 20000; ++i) {
+    for (int row : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
+      char* field = fdataSheet().rows[row].line;
+      for (int k = 0; k < kLineCapacity; ++k) field[k] = alphabet[next() % (sizeof alphabet - 1)];
+      field[next() % kLineCapacity] = '\0';
+    }
+    const int graph = static_cast<int>(next() % 5) + 1;
+    const double x = xs[next() % std::size(xs)];
+    char text[kStatementCapacity];
+    const int length = composeStatement(text, fdataSheet(), 5, graph, x);
+    const std::string expected = plainStatement(fdataSheet(), graph, x);
+    ASSERT_EQ(std::string(text, static_cast<std::size_t>(length)), expected) << i;
+    ASSERT_EQ(text[length], '\0') << i;
   }
 }
 
@@ -195,6 +253,61 @@ TEST_F(Sampler, LastSortedVariable) {
     CurveSampler sampler(fdataSheet());
     EXPECT_NEAR(sampler.valueAt(c.x), c.value, 1e-15);
     EXPECT_EQ(sampler.lastFailed, c.failed);
+  }
+}
+
+// A "//" comment ends at the end of its own sheet line: the curve of a commented formula is the
+// curve without the comment, sample for sample.
+TEST_F(Sampler, CommentedFormulaGivesTheSameCurve) {
+  const char* const lines[] = {"y1   = sin(x)", "y1   = sin(x) // wave"};
+  std::vector<double> curves[2];
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(lines[k]);
+    setLine(kFdataY1, lines[k]);
+    clearVariables();
+    CurveSampler sampler(fdataSheet());
+    for (int i = 0; i <= 500; ++i) {
+      curves[k].push_back(sampler.valueAt(i / 50.0));
+      ASSERT_EQ(sampler.lastFailed, 0) << i;
+    }
+  }
+  EXPECT_EQ(curves[1], curves[0]);
+  EXPECT_EQ(curves[0][25], std::sin(0.5));
+}
+
+struct CommentCase {
+  int row;  // the row given `line`; the others keep their defaults
+  const char* line;
+  double value;  // graph 1's value at x = 1.5, the formula line y1 = a*x unless `row` is 7
+};
+
+const std::string kFullLength = "y1   = 3*x //" + std::string(106, 'c');
+const std::string kFullLengthCommentAtTheEnd = "y1   = 3*x" + std::string(107, ' ') + "//";
+
+const CommentCase kComments[] = {
+    // A commented parameter line keeps the lines after it, and its value is used.
+    {1, "a    = 2 // slope", 3.0},
+    {1, "a    = 2 //", 3.0},  // an empty comment
+    {1, "a    = 2 /* a /* block */ // and a line comment", 3.0},
+    {3, "c    = 5 // not used by y1", 1.5},
+    {kFdataY1, "y1   = sin(x) // wave", std::sin(1.5)},
+    {kFdataY1, "y1   = x /* // inside a block comment */ + 1", 2.5},
+    {kFdataY1, "y1   = x // 2*x, y1 = 2*x", 1.5},  // the comment holds the rest of the line
+    {kFdataY1, kFullLength.c_str(), 4.5},
+    {kFdataY1, kFullLengthCommentAtTheEnd.c_str(), 4.5},
+};
+
+TEST_F(Sampler, CommentEndsAtTheEndOfItsLine) {
+  for (const CommentCase& c : kComments) {
+    SCOPED_TRACE(c.line);
+    resetSheets();
+    clearVariables();
+    setLine(kFdataY1, "y1   = a*x");
+    setLine(c.row, c.line);
+    ASSERT_EQ(std::strlen(fdataSheet().rows[c.row].line), std::strlen(c.line));
+    CurveSampler sampler(fdataSheet());
+    EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), c.value);
+    EXPECT_EQ(sampler.lastFailed, 0);
   }
 }
 

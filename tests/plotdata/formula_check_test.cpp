@@ -19,6 +19,7 @@ struct LineCase {
 
 // Overflows where it would in a plotted text, whose statement list takes the same entries.
 const std::string kDeep = "y1   = " + std::string(40, '(') + "x" + std::string(40, ')');
+const std::string kDeepCommented = kDeep + " // deep";
 
 const LineCase kLines[] = {
     {"y1   = sin(a*x)", ""},
@@ -41,6 +42,19 @@ const LineCase kLines[] = {
     {"y1   = 1/q", ""},
     {"y1   = 1/q +", ""},
     {kDeep.c_str(), "Parser stack overflow at column 39"},
+    // A "//" comment ends with its line, as in a plotted text; what fails only once the line
+    // is over is put at its end.
+    {"y1   = sin(x) // wave", ""},
+    {"a    = 2 // slope", ""},
+    {"y1   = x //", ""},
+    {"y1   = x /* a // b */ + 1", ""},
+    {"y1   = x // + )", ""},
+    {"y1   = ) // wave", "Unexpected ')' at column 8"},
+    {"y1   = (x // wave", "Unexpected eof at column 18"},
+    {"y1\t= (x // c", "Unexpected eof at column 18"},
+    {"y1   = x /* open // c", "Unexpected eof at column 22"},
+    {"y1   = atan2(x) // c", "Wrong Number of Arguments at column 21"},
+    {kDeepCommented.c_str(), "Parser stack overflow at column 39"},
 };
 
 TEST(FormulaCheck, NotesTheCalculatorsObjection) {

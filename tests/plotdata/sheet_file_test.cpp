@@ -8,6 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "calc/calculator.h"
+#include "plotdata/curve_sampler.h"
+#include "plotdata/formula_check.h"
 #include "tests/scratch_folder.h"
 
 namespace {
@@ -73,6 +76,11 @@ TEST_F(SheetFile, WrittenSheetsReadBackByteForByte) {
        {true, kFdataY1 + 1, "y2   :=  x"},
        {false, kGdataXlab, kLongXlab.c_str()},
        {false, kGdataN, "n         =    20"}},
+      // Comments, which end with their lines, in rows of either form.
+      {{true, kFdataA, "a    = 2 // slope"},
+       {true, kFdataY1, "y1   = sin(x) //"},
+       {true, kFdataY1 + 1, "y2 = x // # := [gdata]"},
+       {false, kGdataTitle, "title     = a // b"}},
   };
   for (const auto& set : edits) {
     resetSheets();
@@ -136,6 +144,23 @@ TEST_F(SheetFile, HandWrittenRowsAreFoundByName) {
   // Rows not named keep their defaults.
   EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
   EXPECT_STREQ(gdataSheet().rows[kGdataX0].line, "x0        = 0");
+}
+
+// A hand-written row with a comment keeps it in its line, where it ends with the line: the row
+// checks clean and plots as it would without the comment.
+TEST_F(SheetFile, CommentedRowsCheckAndPlotAsTheyRead) {
+  ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\na = 2 // slope\ny1 = a*x // line\n")) << error;
+  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 2 // slope");
+  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = a*x // line");
+  for (int row : {kFdataA, kFdataY1}) {
+    char note[kNoteSize] = "stale";
+    checkSheetLine(fdataSheet().rows[row].line, note);
+    EXPECT_STREQ(note, "") << row;
+  }
+  clearVariables();
+  CurveSampler sampler(fdataSheet());
+  EXPECT_EQ(sampler.valueAt(1.5), 3.0);
+  EXPECT_EQ(sampler.lastFailed, 0);
 }
 
 TEST_F(SheetFile, ExactFormKeepsTheLineAsItStands) {

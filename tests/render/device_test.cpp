@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,17 @@ TEST(MakeFont, ZeroResolutionGivesTheNaturalWidth) {
   EXPECT_EQ(font.width, 0);
 }
 
+// The sixteen pen colours and the ten brush colours, red, green and blue, index by index.
+constexpr Rgb kPenRgb[16] = {
+    {0, 0, 0},     {0, 0, 160},     {0, 160, 0},   {160, 0, 0},     {0, 160, 160}, {160, 0, 160},
+    {160, 160, 0}, {160, 160, 160}, {255, 128, 0}, {0, 0, 255},     {0, 255, 0},   {255, 0, 0},
+    {0, 255, 255}, {255, 0, 255},   {255, 255, 0}, {255, 255, 255},
+};
+constexpr Rgb kBrushRgb[10] = {
+    {0, 0, 0},       {240, 255, 255}, {255, 230, 255}, {255, 230, 200}, {230, 255, 255},
+    {255, 255, 255}, {253, 254, 218}, {226, 253, 220}, {251, 255, 202}, {255, 200, 255},
+};
+
 TEST(PrepareDevice, ScreenSetUp) {
   FakeWindow window(400, 300);
   PlotSurface s(&window);
@@ -85,12 +97,19 @@ TEST(PrepareDevice, ScreenSetUp) {
   EXPECT_EQ(s.brushIndex, 5);
   EXPECT_EQ(s.penIndex, 0);
   EXPECT_EQ(s.clientRegion, (Rect{0, 0, 400, 300}));
-  for (int i = 0; i < kPenCount; ++i) {
+  ASSERT_EQ(std::size(s.pens), std::size(kPenRgb));
+  for (std::size_t i = 0; i < std::size(kPenRgb); ++i) {
+    SCOPED_TRACE(i);
     ASSERT_TRUE(s.pens[i].has_value());
     EXPECT_EQ(s.pens[i]->width, 1);
-    EXPECT_EQ(s.pens[i]->colour, penColours[i]);
+    EXPECT_EQ(s.pens[i]->colour, kPenRgb[i]);
   }
-  for (int i = 0; i < kBrushCount; ++i) EXPECT_EQ(s.brushes[i]->colour, brushColours[i]);
+  ASSERT_EQ(std::size(s.brushes), std::size(kBrushRgb));
+  for (std::size_t i = 0; i < std::size(kBrushRgb); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(s.brushes[i].has_value());
+    EXPECT_EQ(s.brushes[i]->colour, kBrushRgb[i]);
+  }
 }
 
 TEST(PrepareDevice, GivesBackTheEarlierScreenTargetFirst) {

@@ -207,6 +207,33 @@ TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
   EXPECT_NE(trace().find("FillRgn 308 30 392 96 2\n"), std::string::npos);
 }
 
+// A "//" comment ends at the end of its sheet line: the curve and the read-out of a commented
+// formula are those of the formula without it (not the line y = x of a rejected text).
+TEST_F(Plot, CommentedFormulaPlotsAndReadsOutAsWithout) {
+  const char* const lines[] = {"y1   = sin(x)", "y1   = sin(x) // wave"};
+  std::string curves[2], readouts[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(lines[i]);
+    clearVariables();
+    plotState() = PlotState{};
+    window.screen.clear();
+    setRowLine(fdataSheet().rows[kFdataY1], lines[i]);
+    plotGraphs(surface, 0, 0);
+    const std::string t = trace();
+    const std::size_t curve = t.find("Pen 13\n");
+    ASSERT_NE(curve, std::string::npos);
+    curves[i] = t.substr(curve, t.find("Brush 4") - curve);
+    window.screen.clear();
+    plotState().mouseX = 66;  // x = 1
+    plotState().mouseY = 500;
+    plotGraphs(surface, 1, 0);
+    readouts[i] = linesStarting(trace(), "TextOut");
+  }
+  EXPECT_EQ(curves[1], curves[0]);
+  EXPECT_EQ(readouts[1], readouts[0]);
+  EXPECT_NE(readouts[1].find("\"f1(x) = 0.84147\""), std::string::npos) << readouts[1];
+}
+
 TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   struct Case {
     const char* nf;
