@@ -118,7 +118,7 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrin
   const int nf = sampler.graphCount;
   const ParamSheet& fdata = fdataSheet();
   clearPlotStop();
-  prepareDevice(s, toPrinter);
+  if (!prepareDevice(s, toPrinter)) return;
 
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);

@@ -371,11 +371,18 @@ TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
 }
 
 TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  const QImage before = grabbed(plot);
   fake.name.clear();
   choose(kPrintCommand);
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith("Note|")) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[0], "Note|No default printer is set up");
   EXPECT_TRUE(fake.jobsFor.empty());
+  // The note is the whole answer: nothing was drawn into either window.
+  const QImage image = grabbed(main->canvas());
+  EXPECT_EQ(countColoured(image, image.rect()), 0);
+  EXPECT_EQ(grabbed(plot), before);
 }
 
 }  // namespace

@@ -131,6 +131,32 @@ TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
   EXPECT_EQ(plotState().plotted, 0);
 }
 
+TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
+  // No printers at all, none set as default, and one that cannot be opened.
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    FakePrinters access;
+    access.hasDefault = c != 1;
+    access.opens = false;
+    InstalledPrinters installed(c == 0 ? nullptr : &access);
+    window.screen.clear();
+    window.boxes.clear();
+    window.answers = {true, true};
+    plotGraphs(surface, 0, 1);
+    EXPECT_EQ(window.boxes.back().caption, "Note");
+    // Only the client area's fill, made before the questions, when there were questions.
+    const std::string drawn = trace();
+    EXPECT_EQ(linesStarting(drawn, "FillRgn"), c == 2 ? "FillRgn 0 0 400 300 5\n" : "");
+    for (const char* op : {"Rectangle", "TextOut", "LineTo", "MoveTo"}) {
+      EXPECT_EQ(linesStarting(drawn, op), "") << op;
+    }
+    EXPECT_EQ(access.page.trace(), "");
+    EXPECT_EQ(surface.penWidth, 1);
+    EXPECT_EQ(surface.dc, nullptr);
+  }
+  EXPECT_EQ(window.taken, window.released);
+}
+
 TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   struct Case {
     const char* nf;
