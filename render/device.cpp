@@ -69,7 +69,8 @@ bool choosePrinter(PlotSurface& s, const char* name) {
   }
   s.colourOutput = 0;
   if (ask(s, "Colour ?", "Notice")) s.colourOutput = 1;
-  std::unique_ptr<PrintJob> job = printers()->startJob(name);
+  Printers* access = printers();
+  std::unique_ptr<PrintJob> job = access ? access->startJob(name) : nullptr;
   if (!job) {
     s.printMode = 0;
     s.colourOutput = 1;
