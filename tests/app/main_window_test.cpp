@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
   PopupWindow* plot = openPlot();
   click(plot, middle(plot));
   const QImage before = grabbed(plot);
-  answers = {QMessageBox::No};  // no printer wanted: the plot goes onto the main window
+  answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
   setPrinters(nullptr);
   choose(kPrintCommand);
   click(plot, QPoint(20, 20));
