@@ -131,6 +131,93 @@ TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
   EXPECT_EQ(plotState().plotted, 0);
 }
 
+TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
+  // No printers at all, none set as default, and one that cannot be opened.
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    FakePrinters access;
+    access.hasDefault = c != 1;
+    access.opens = false;
+    InstalledPrinters installed(c == 0 ? nullptr : &access);
+    window.screen.clear();
+    window.boxes.clear();
+    window.answers = {true, true};
+    plotGraphs(surface, 0, 1);
+    EXPECT_EQ(window.boxes.back().caption, "Note");
+    // Only the client area's fill, made before the questions, when there were questions.
+    const std::string drawn = trace();
+    EXPECT_EQ(linesStarting(drawn, "FillRgn"), c == 2 ? "FillRgn 0 0 400 300 5\n" : "");
+    for (const char* op : {"Rectangle", "TextOut", "LineTo", "MoveTo"}) {
+      EXPECT_EQ(linesStarting(drawn, op), "") << op;
+    }
+    EXPECT_EQ(access.page.trace(), "");
+    EXPECT_EQ(surface.penWidth, 1);
+    EXPECT_EQ(surface.dc, nullptr);
+  }
+  EXPECT_EQ(window.taken, window.released);
+}
+
+TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
+  struct Case {
+    const char* nf;
+    int toPrinter;
+    bool colour;
+    const char* title;  // the band's clip, the colours and the text, in trace lines
+  };
+  // The legend's top edge is at 90 %, row 30 of 300, in every layout. The title is centred on
+  // the graph panel's middle, x 170 (19 characters of 8: from 94), and in the band above row 30
+  // (16 high: from 7). A print's 3-unit pens paint one row above the edge: its band ends at 29.
+  constexpr Case kCases[] = {
+      {"0", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"1", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"5", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"1", 1, true,
+       "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 6 \"Parabola and cosine\"\n"},
+      {"5", 1, false,
+       "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 0\n"
+       "TextOut 94 6 \"Parabola and cosine\"\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string("nf ") + c.nf + (c.toPrinter ? " printed" : ""));
+    resetSheets();
+    setRow(fdataSheet(), 6, c.nf);
+    setRow(gdataSheet(), 13, "Parabola and cosine");
+    FakePrinters access;
+    access.pageSize = Size{400, 300};
+    InstalledPrinters installed(&access);
+    window.screen.clear();
+    window.answers = {true, c.colour};
+    plotGraphs(surface, 0, c.toPrinter);
+    const std::string drawn = c.toPrinter ? access.page.trace() : trace();
+    const std::size_t at = drawn.find(c.title);
+    ASSERT_NE(at, std::string::npos) << drawn.substr(drawn.rfind("Clip"));
+    // Drawn once, and after every panel's fill (a black-and-white print fills none) and outline.
+    EXPECT_EQ(drawn.find("Parabola"), drawn.rfind("Parabola"));
+    const std::size_t lastFill = drawn.rfind("FillRgn");
+    EXPECT_TRUE(lastFill == std::string::npos || lastFill < at);
+    EXPECT_LT(drawn.rfind("Rectangle"), at);
+    const std::string after = drawn.substr(at + std::strlen(c.title));
+    for (const char* op : {"FillRgn", "Rectangle", "TextOut", "LineTo"}) {
+      EXPECT_EQ(linesStarting(after, op), "") << op;
+    }
+    // The panel's colours and clip come back.
+    EXPECT_EQ(linesStarting(after, "Clip").substr(0, 11), "Clip 40 30 ");
+  }
+
+  // The default, empty title draws nothing in the band.
+  resetSheets();
+  window.screen.clear();
+  plotGraphs(surface, 0, 0);
+  EXPECT_EQ(trace().find("Clip 0 0 "), std::string::npos);
+}
+
 // Without ticks and axes, every pen followed by a move starts a curve.
 void plainFrame() {
   setRow(gdataSheet(), 3, "0");  // y 0..2: no x axis
