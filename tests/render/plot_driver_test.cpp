@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -369,17 +370,29 @@ TEST_F(Plot, ReadOutLineTooLongIsCut) {
   EXPECT_EQ(texts.find('"', at + 1) - at - 1, 79u);
 }
 
+// The lines drawn with graph 1's pen: its curve.
+std::string firstCurve(const std::string& trace) {
+  const std::size_t start = trace.find("Pen 13\n");
+  if (start == std::string::npos) return "";
+  const std::size_t end = trace.find("Pen ", start + 1);
+  return trace.substr(start, end - start);
+}
+
 TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   struct Case {
     const char *x0, *x1, *y0, *y1, *n;
+    int moves, lines;           // of the curve
+    const char *readX, *readY;  // the read-out at (100, 100)
   };
+  // The curve breaks at samples without a finite x or value; an infinite scale puts every
+  // device point at the world's start, a zero scale at infinity.
   constexpr Case kCases[] = {
-      {"3", "3", "-2", "2", "10"},
-      {"0", "10", "1", "1", "10"},
-      {"0", "0", "0", "0", "0"},
-      {"nan", "1", "0", "inf", "10"},
-      {"-1e308", "1e308", "-1e308", "1e308", "10"},
-      {"0", "10", "-2", "2", "-5"},
+      {"3", "3", "-2", "2", "10", 1, 10, "x = 3.00000", "Y = 1.06011"},
+      {"0", "10", "1", "1", "10", 1, 10, "x = 2.30769", "Y = 1.00000"},
+      {"0", "0", "0", "0", "0", 1, 0, "x = 0.00000", "Y = 0.00000"},
+      {"nan", "1", "0", "inf", "10", 0, 0, "x = nan", "Y = inf"},
+      {"-1e308", "1e308", "-1e308", "1e308", "10", 1, 0, "x = inf", "Y = inf"},
+      {"0", "10", "-2", "2", "-5", 1, 0, "x = 2.30769", "Y = 1.06011"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
@@ -388,14 +401,40 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     setRow(gdataSheet(), 3, c.y0);
     setRow(gdataSheet(), 4, c.y1);
     setRow(gdataSheet(), 5, c.n);
+    window.screen.clear();
+    plotState().plotted = 0;
     plotGraphs(surface, 0, 0);
+    EXPECT_EQ(plotState().plotted, 1);
+    EXPECT_EQ(surface.pointCount, std::atoi(c.n));
+    EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+    const std::string curve = firstCurve(trace());
+    EXPECT_EQ(countLines(curve, "MoveTo"), c.moves);
+    EXPECT_EQ(countLines(curve, "LineTo"), c.lines);
+    // The parameter lines and the legend's formula line are written whatever the world.
+    const std::string written = linesStarting(trace(), "TextOut");
+    EXPECT_NE(written.find(" \"e    = 1\"\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(" \"y1   = sin(a*x)\"\n"), std::string::npos) << written;
+
+    window.screen.clear();
     plotState().mouseX = 100;
     plotState().mouseY = 100;
     plotGraphs(surface, 1, 0);
+    EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+    const std::string texts = linesStarting(trace(), "TextOut");
+    EXPECT_EQ(countLines(texts, "TextOut"), 5);  // x, Y, f1 and its two derivatives
+    EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
   setRow(fdataSheet(), 6, "-2000000000");  // the layout formulas leave int
+  window.screen.clear();
   plotGraphs(surface, 0, 0);
+  EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+  EXPECT_EQ(firstCurve(trace()), "");  // no graphs, so no curve
+  EXPECT_EQ(plotState().plotted, 1);
+  window.screen.clear();
   plotGraphs(surface, 1, 0);
+  EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+  EXPECT_EQ(countLines(trace(), "TextOut"), 2);  // x and Y only
 }
 
 // A sampler that yields a fixed sequence of values and keeps the x it was asked about.
