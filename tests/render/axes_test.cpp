@@ -232,16 +232,7 @@ TEST(DrawTickLabels, NoLargeTicksLeavesOnlyTheTitles) {
 TEST(DrawTickLabels, LeavesWorldPenBrushAndClipAsFound) {
   GraphPanel p;
   drawTickLabels(p.surface, 0, 10, -2, 2, 10, 4, "x", "Y", "t");
-  const PlotSurface& s = p.surface;
-  EXPECT_DOUBLE_EQ(s.xMin, 0);
-  EXPECT_DOUBLE_EQ(s.xMax, 10);
-  EXPECT_DOUBLE_EQ(s.yMin, -2);
-  EXPECT_DOUBLE_EQ(s.yMax, 2);
-  EXPECT_DOUBLE_EQ(s.xScale, 26);
-  EXPECT_EQ(s.pointCount, 500);
-  EXPECT_EQ(s.penIndex, 1);
-  EXPECT_EQ(s.brushIndex, 6);
-  EXPECT_EQ(s.clipActive, 1);
+  expectGraphPanelState(p.surface);
   const std::string trace = p.trace();
   EXPECT_EQ(trace.substr(0, trace.find("BkColour")), "Pen 2\nBrush 5\nClip off\n");
   EXPECT_EQ(trace.substr(trace.rfind("TextOut")),
