@@ -475,7 +475,7 @@ void parseText(const char* text, int length) {
   theParser.input = reinterpret_cast<const unsigned char*>(text);
   theParser.end = theParser.input + length + 1;
   theParser.line = 1;
-  theParser.lineStart = theParser.input;
+  theParser.endColumn = length + 1;
   theParser.depth = 0;
   theParser.saved = 0;
   theCalculator.error.status = ParseStatus::Running;
@@ -493,8 +493,13 @@ void parseText(const char* text, int length) {
     } else {
       if (c != 0) {
         syntaxError(false);
-      } else if (shift()) {
+      } else if (theParser.depth == kStackEntries) [[unlikely]] {
+        overflow();  // eof finds every entry in use
+      } else {
+        // Read to its end. Nothing of the parse but its outcome is needed any more, and the
+        // text may be gone as soon as the caller has it back: the position is the end's.
         theCalculator.error.status = ParseStatus::Accepted;
+        theParser.input = nullptr;
       }
       return;
     }

@@ -66,9 +66,13 @@ struct ParserState {
   // the text's, so a run of digits can be scanned a word at a time up to there.
   const unsigned char* end = nullptr;
   int line = 0;
-  // Where the current line begins. The column is counted from here only when a report needs it,
-  // which keeps the per-character work of the parse to moving `input`.
-  const unsigned char* lineStart = nullptr;
+  // The column of the text's end (its NUL, the character before `end`) as the current line counts
+  // it, were every character from `input` on plain: the column of `input` is this less the
+  // characters between them. Newlines, tabs, form feeds and carriage returns, which only white
+  // space consumes, adjust it, so the per-character work of the parse stays moving `input`.
+  // Once a parse is over, `input` is null (the text may be gone) and this is the column where
+  // the parse stopped; before the first parse, the first column.
+  int endColumn = 1;
   int depth = 0;  // stack entries in use
   int saved = 0;  // empty elements recognized since the last consumed character
   char messageBuffer[32] = {};
@@ -104,11 +108,37 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
   return s + (s[0] == ' ');
 }
 
-// Consumes one character of white space or a comment, keeping the line.
+// The column of the first character not yet consumed, while a parse runs.
+inline int currentColumn() {
+  return theParser.endColumn - static_cast<int>(theParser.end - theParser.input) + 1;
+}
+
+// Lets go of the text of a parse that stopped before the text's end, keeping the column where
+// it stopped (an accepted parse let go of its text as it accepted, at the end's column); yields
+// whether the text was accepted.
+inline bool endParse() {
+  if (theCalculator.error.status == ParseStatus::Accepted) [[likely]] {
+    return true;
+  }
+  theParser.endColumn = currentColumn();
+  theParser.input = nullptr;
+  return false;
+}
+
+// Consumes one character of white space or a comment, keeping the line and column: a tab moves
+// to the next stop of every 8 columns, a form feed or carriage return takes no room.
 inline void consume() {
-  if (*theParser.input++ == '\n') {
+  const unsigned char c = *theParser.input;
+  if (c == '\t') {
+    theParser.endColumn += 7 - (currentColumn() - 1) % 8;
+  } else if (c == '\f' || c == '\r') {
+    --theParser.endColumn;
+  }
+  ++theParser.input;
+  if (c == '\n') {
     ++theParser.line;
-    theParser.lineStart = theParser.input;
+    // The new line begins at `input`, in column 1.
+    theParser.endColumn = static_cast<int>(theParser.end - theParser.input);
   }
 }
 
@@ -116,9 +146,6 @@ inline void consume() {
 inline void consumePlain() {
   ++theParser.input;
 }
-
-// The column of the first character not yet consumed.
-int currentColumn();
 
 // Ends the parse with the overflow line on the standard error stream.
 void overflow();

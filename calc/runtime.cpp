@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calc/parser.h"
+#include "calc/parser_state.h"
 
 Calculator theCalculator;
 
@@ -50,11 +51,12 @@ int evaluateText(const char* text, int length) {
   std::fenv_t saved;
   if (trapsEnabled) std::feholdexcept(&saved);
   parseText(text, length);
+  const bool accepted = endParse();
   if (trapsEnabled) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetenv(&saved);
   }
-  return theCalculator.error.status == ParseStatus::Accepted ? 0 : 1;
+  return accepted ? 0 : 1;
 }
 
 void clearVariables() {

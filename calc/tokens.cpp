@@ -7,20 +7,6 @@
 
 ParserState theParser;
 
-// The column of `input` on its line: tab stops every 8 columns; form feed and carriage return
-// take no room, every other character (the vertical tab too) one.
-int currentColumn() {
-  int column = 1;
-  for (const unsigned char* s = theParser.lineStart; s != theParser.input; ++s) {
-    if (*s == '\t') {
-      column += 8 - (column - 1) % 8;
-    } else if (*s != '\f' && *s != '\r') {
-      ++column;
-    }
-  }
-  return column;
-}
-
 void overflow() {
   theCalculator.error.status = ParseStatus::ParserStackOverflow;
   std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", theParser.line,
@@ -145,5 +131,5 @@ int parserLine() {
 }
 
 int parserColumn() {
-  return currentColumn();
+  return theParser.input != nullptr ? currentColumn() : theParser.endColumn;
 }

@@ -1,5 +1,6 @@
 #include "render/axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,9 +56,6 @@ void formatLabel(const PlotSurface& s, double value, char (&label)[kLabelSize]) 
   std::snprintf(label, sizeof label, s.numberFormat, value);
 }
 
-// The sheet's texts are copied into buffers of this size; a value field holds fewer.
-constexpr int kTitleSize = 80;
-
 void copyTitle(char (&out)[kTitleSize], const char* text) {
   const std::size_t length = strnlen(text, kTitleSize - 1);
   std::memcpy(out, text, length);
@@ -78,10 +76,9 @@ void drawAxes(PlotSurface& s, const ParamSheet& gdata) {
   const int t2 = readInteger(row[8].value);
   const int tt2 = readInteger(row[9].value);
   const int tsize = readInteger(row[10].value);
-  char xlab[kTitleSize], ylab[kTitleSize], title[kTitleSize];
+  char xlab[kTitleSize], ylab[kTitleSize];
   copyTitle(xlab, row[11].value);
   copyTitle(ylab, row[12].value);
-  copyTitle(title, row[13].value);
 
   setWorld(s, x0, x1, y0, y1, n);
   const int kept = s.penIndex;
@@ -97,7 +94,9 @@ void drawAxes(PlotSurface& s, const ParamSheet& gdata) {
   selectPen(s, kept);
   drawTicks(s, t1, t2, tsize);
   drawTicks(s, saturatedProduct(t1, tt1), saturatedProduct(t2, tt2), tsize / 2);
-  drawTickLabels(s, x0, x1, y0, y1, t1, t2, xlab, ylab, title);
+  // The panels drawn after the axes would cover the plot title at its place among the labels;
+  // it is drawn above them instead (drawTitle), and left empty here.
+  drawTickLabels(s, x0, x1, y0, y1, t1, t2, xlab, ylab, "");
 }
 
 void drawTicks(PlotSurface& s, int xCount, int yCount, int length) {
@@ -183,4 +182,39 @@ void drawTickLabels(PlotSurface& s, double x0, double x1, double y0, double y1, 
   s.clipActive = 1;
   if (s.clipRegion) target(s).setClip(&*s.clipRegion);
   setWorld(s, s.savedWorld[0], s.savedWorld[1], s.savedWorld[2], s.savedWorld[3], s.pointCount);
+}
+
+PlotTitle placeTitle(PlotSurface& s, const ParamSheet& gdata) {
+  PlotTitle title{};
+  copyTitle(title.text, gdata.rows[13].value);
+  const int t1 = readInteger(gdata.rows[6].value);
+  // The x the tick labels' world gives it: half the x tick range (titlePercent 50).
+  const double world[4] = {s.xMin, s.xMax, s.yMin, s.yMax};
+  setWorld(s, 0, t1 > 0 ? t1 : 1.0, world[2], world[3], s.pointCount);
+  title.centreX = worldToDeviceX(s, std::int64_t{t1} * s.titlePercent * 0.01);
+  setWorld(s, world[0], world[1], world[2], world[3], s.pointCount);
+  // The tick labels' colours: on white when colours may change.
+  title.textColourIndex = s.textColourIndex;
+  title.brushIndex = selectionAllowed(s) ? 5 : s.brushIndex;
+  return title;
+}
+
+void drawTitle(PlotSurface& s, const PlotTitle& title, int bandBottom) {
+  const int length = static_cast<int>(strnlen(title.text, kTitleSize));
+  if (length == 0) return;
+  DrawTarget& t = target(s);
+  const Rect band{0, 0, s.deviceWidth, bandBottom};
+  t.setClip(&band);
+  t.setBkColour(brushColours[title.brushIndex]);
+  t.setTextColour(penColours[title.textColourIndex]);
+  s.textExtent = t.textExtent(title.text, length);
+  // Centred in the band; a band lower than a line shows the line's top part.
+  const int top = std::max(0, (bandBottom - s.lineHeight) / 2);
+  t.textOut(title.centreX - s.textExtent.width / 2, top, title.text, length);
+  setTextColours(s);
+  if (s.clipActive == 1 && s.clipRegion) {
+    t.setClip(&*s.clipRegion);
+  } else {
+    t.setClip(nullptr);
+  }
 }

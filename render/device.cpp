@@ -50,31 +50,32 @@ DrawTarget* heldScreenTarget(const PlotSurface& s) {
   return s.printerDc ? s.screenDc : s.dc;
 }
 
-// Switches the surface to a one-page print job on the default printer, when the user wants it.
-// Whenever nothing can be printed the surface stays on the screen target, as when the user says
-// no, and the plot goes onto the window.
-void choosePrinter(PlotSurface& s) {
-  char name[kPrinterNameSize] = {};
+// The default printer entry up to its first comma; false when there is none.
+bool defaultPrinter(char (&name)[kPrinterNameSize]) {
   Printers* access = printers();
-  if (!access || !access->defaultPrinterName(name, kPrinterNameSize)) {
-    s.printMode = 0;
-    note(s, "No default printer is set up", "Note");
-    return;
-  }
+  if (!access || !access->defaultPrinterName(name, kPrinterNameSize)) return false;
   name[kPrinterNameSize - 1] = '\0';
   if (char* comma = std::strchr(name, ',')) *comma = '\0';
+  return true;
+}
+
+// Switches the surface to a one-page print job on the named printer, when the user wants it; when
+// the user says no, the surface stays on the screen target and the plot goes onto the window.
+// False when the job could not be opened: the note is then the whole answer.
+bool choosePrinter(PlotSurface& s, const char* name) {
   if (!ask(s, name, "Shall we print to ")) {
     s.printMode = 0;
-    return;
+    return true;
   }
   s.colourOutput = 0;
   if (ask(s, "Colour ?", "Notice")) s.colourOutput = 1;
-  std::unique_ptr<PrintJob> job = access->startJob(name);
+  Printers* access = printers();
+  std::unique_ptr<PrintJob> job = access ? access->startJob(name) : nullptr;
   if (!job) {
     s.printMode = 0;
     s.colourOutput = 1;
     note(s, "The printer could not be opened; nothing was printed", "Note");
-    return;
+    return false;
   }
   const Size page = job->pageSize();
   s.printJob = std::move(job);
@@ -100,6 +101,7 @@ void choosePrinter(PlotSurface& s) {
   s.font = makeFont(*s.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
   s.printerDc->selectFont(*s.font);
   readFontMetrics(s);
+  return true;
 }
 
 }  // namespace
@@ -130,8 +132,15 @@ void setPenWidth(PlotSurface& s, int width) {
   if (s.printerDc) s.printerDc->selectPen(*s.pens[0]);
 }
 
-void prepareDevice(PlotSurface& s, int toPrinter) {
+bool prepareDevice(PlotSurface& s, int toPrinter) {
   s.printMode = toPrinter;
+  char name[kPrinterNameSize] = {};
+  if (toPrinter == 1 && !defaultPrinter(name)) {
+    // Asked before anything is taken or drawn, so that the note is the whole answer.
+    s.printMode = 0;
+    note(s, "No default printer is set up", "Note");
+    return false;
+  }
   makePens(s);
   s.textColourIndex = 1;
   s.framePenIndex = 2;
@@ -154,13 +163,14 @@ void prepareDevice(PlotSurface& s, int toPrinter) {
   if (s.printMode == 0 || s.colourOutput != 0) {
     target(s).fillRect(*s.clientRegion, *s.brushes[s.brushIndex]);
   }
-  if (s.printMode == 1) choosePrinter(s);
+  if (s.printMode == 1 && !choosePrinter(s, name)) return false;
 
   DrawTarget& t = target(s);
   t.setBkColour(brushColours[s.brushIndex]);
   t.setTextColour(penColours[s.textColourIndex]);
   t.selectPen(*s.pens[0]);
   s.penIndex = 0;
+  return true;
 }
 
 void finishDrawing(PlotSurface& s) {

@@ -5,8 +5,10 @@
 
 #include "render/plot_surface.h"
 
-// toPrinter 1 asks whether to print on the default printer and whether in colour.
-void prepareDevice(PlotSurface& surface, int toPrinter);
+// toPrinter 1 asks whether to print on the default printer and whether in colour. False when a
+// print request ended with a note (no default printer, a printer that could not be opened): then
+// nothing is to be drawn.
+bool prepareDevice(PlotSurface& surface, int toPrinter);
 // Remakes the 16 pens in the new width.
 void setPenWidth(PlotSurface& surface, int width);
 // Releases the drawing objects, ends an open print job and restores the screen state, then gives

@@ -118,12 +118,13 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrin
   const int nf = sampler.graphCount;
   const ParamSheet& fdata = fdataSheet();
   clearPlotStop();
-  prepareDevice(s, toPrinter);
+  if (!prepareDevice(s, toPrinter)) return;
 
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);
   drawBorder(s, -1);
   drawAxes(s, gdataSheet());
+  const PlotTitle title = placeTitle(s, gdataSheet());
   // A stopped plot keeps what it drew and is not a plot the read-out can work on.
   if (!drawCurves(s, sampler)) {
     if (toPrinter == 0) plotState().plotted = 0;
@@ -150,6 +151,9 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrin
     drawText(s, fdata.rows[6 + i].line);
     newLine(s, 1);
   }
+  // Last, so that no panel covers it, in the band above the legend that every layout leaves
+  // free; the band stops above the rows a wide pen paints over the legend's top edge.
+  drawTitle(s, title, s.panelTop - (s.penWidth - 1) / 2);
 
   if (toPrinter == 0) plotState().plotted = 1;
 }

@@ -188,7 +188,7 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
   PopupWindow* plot = openPlot();
   click(plot, middle(plot));
   const QImage before = grabbed(plot);
-  answers = {QMessageBox::No};  // no printer wanted: the plot goes onto the main window
+  answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
   setPrinters(nullptr);
   choose(kPrintCommand);
   click(plot, QPoint(20, 20));
@@ -371,11 +371,18 @@ TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
 }
 
 TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  const QImage before = grabbed(plot);
   fake.name.clear();
   choose(kPrintCommand);
   ASSERT_EQ(boxes.size(), 1);
-  EXPECT_TRUE(boxes[0].startsWith("Note|")) << boxes[0].toStdString();
+  EXPECT_EQ(boxes[0], "Note|No default printer is set up");
   EXPECT_TRUE(fake.jobsFor.empty());
+  // The note is the whole answer: nothing was drawn into either window.
+  const QImage image = grabbed(main->canvas());
+  EXPECT_EQ(countColoured(image, image.rect()), 0);
+  EXPECT_EQ(grabbed(plot), before);
 }
 
 }  // namespace

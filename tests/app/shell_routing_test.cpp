@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/printer.h"
 #include "platform/recording_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
@@ -26,6 +28,7 @@ class FakeWindow : public Window {
   void invalidate() override {}
   bool askYesNo(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
+    if (whileBoxIsOpen) whileBoxIsOpen();
     return false;  // declines printing
   }
   void showNote(const char* text, const char* caption) override {
@@ -34,7 +37,8 @@ class FakeWindow : public Window {
   }
 
   RecordingTarget target;
-  // Runs while a note is shown, as messages for other windows are dispatched meanwhile.
+  // Runs while a question or a note is shown, as messages for other windows are dispatched
+  // meanwhile.
   std::function<void()> whileBoxIsOpen;
   int taken = 0, released = 0;
   std::vector<std::string> questions;
@@ -104,6 +108,16 @@ class FakeHost : public ShellHost {
   WindowHandle next = 2;
   std::string helpShown;
   int quitCode = -1;
+};
+
+// A default printer that is never printed on: the tests decline it.
+class NamedPrinter : public Printers {
+ public:
+  bool defaultPrinterName(char* buffer, int size) override {
+    std::snprintf(buffer, std::size_t(size), "Office");
+    return true;
+  }
+  std::unique_ptr<PrintJob> startJob(const char*) override { return nullptr; }
 };
 
 Message command(int id) {
@@ -314,11 +328,14 @@ TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
 }
 
 TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
+  NamedPrinter printer;
+  setPrinters(&printer);
   const WindowHandle plot = openPlot();
   subWndProc(plot, kClick);
   host.drawnOn(plot);
-  // No printer is installed, so the print set-up shows a note; meanwhile the user clicks in the
-  // plot window, moves over it and closes it.
+  // The print set-up asks whether to print, and the plot goes onto the main window when the
+  // answer is no; while the question is open the user clicks in the plot window, moves over it
+  // and closes it.
   host.main.whileBoxIsOpen = [&] {
     subWndProc(plot, kClick);
     subWndProc(plot, mouseMove(100, 100));
@@ -330,6 +347,20 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
   EXPECT_FALSE(shellState().currentSurface);
   EXPECT_EQ(host.main.taken, host.main.released);
+  setPrinters(nullptr);
+}
+
+TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
+  const WindowHandle plot = openPlot();
+  subWndProc(plot, kClick);
+  host.drawnOn(plot);
+  mainWndProc(command(kPrintCommand));
+  EXPECT_EQ(host.main.questions, std::vector<std::string>{"Note|No default printer is set up"});
+  // Neither window got anything: the main window's screen target was not even taken.
+  EXPECT_EQ(host.main.target.trace(), "");
+  EXPECT_EQ(host.main.taken, 0);
+  EXPECT_EQ(host.drawnOn(plot), "");
+  EXPECT_FALSE(shellState().currentSurface);
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {

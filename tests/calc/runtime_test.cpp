@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,34 @@ TEST_F(RuntimeTest, ReportsKeepAnOutcomeAlreadySet) {
   setError("second");
   EXPECT_EQ(theCalculator.error.status, ParseStatus::SyntaxError);
   EXPECT_STREQ(theCalculator.error.message, "second");
+}
+
+// The text may be freed as soon as evaluateText returns: a report made after the parse takes the
+// line and column where the parse stopped, without reading the text again.
+TEST_F(RuntimeTest, AReportAfterTheParseTakesWhereItStoppedOnceTheTextIsGone) {
+  struct Case {
+    std::string text;
+    ParseStatus status;
+    int line, column;
+  };
+  const Case kCases[] = {
+      {"a = 1,\n\tb = 2", ParseStatus::Accepted, 2, 14},                 // the text's end
+      {"x = 1 + /* \f\r */\r\n\t\t)", ParseStatus::SyntaxError, 2, 17},  // the ")"
+      {"x = 1/0 + 2", ParseStatus::SemanticError, 1, 9},  // the "+" that made "/" reduce
+      {"\tx = 0." + repeated("7", 33), ParseStatus::ParserStackOverflow, 1, 47},  // 33rd digit
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    auto text = std::make_unique<std::string>(c.text);
+    evaluateText(text->c_str());
+    text.reset();
+    ASSERT_EQ(theCalculator.error.status, c.status);
+    theCalculator.error.status = ParseStatus::Running;
+    checkDivisor(0.0);
+    EXPECT_STREQ(theCalculator.error.message, "Divide by Zero");
+    EXPECT_EQ(theCalculator.error.line, c.line);
+    EXPECT_EQ(theCalculator.error.column, c.column);
+  }
 }
 
 struct ResultCase {

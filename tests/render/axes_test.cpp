@@ -105,16 +105,73 @@ TEST(DrawTicks, DenseTicksDrawEachDeviceLineOnce) {
   EXPECT_EQ(linesStarting(p.trace(), "MoveTo"), expected);
 }
 
+// The world, pen, brush and clipping the panel had before the ticks and labels.
+void expectGraphPanelState(const PlotSurface& s) {
+  EXPECT_DOUBLE_EQ(s.xMin, 0);
+  EXPECT_DOUBLE_EQ(s.xMax, 10);
+  EXPECT_DOUBLE_EQ(s.yMin, -2);
+  EXPECT_DOUBLE_EQ(s.yMax, 2);
+  EXPECT_DOUBLE_EQ(s.xScale, 26);
+  EXPECT_DOUBLE_EQ(s.yScale, 36.75);
+  EXPECT_EQ(s.pointCount, 500);
+  EXPECT_EQ(s.penIndex, 1);
+  EXPECT_EQ(s.brushIndex, 6);
+  EXPECT_EQ(s.clipActive, 1);
+}
+
+// Tick labels are numbers; the titles here have no digit.
+int labelCount(const std::string& trace) {
+  int count = 0;
+  const std::string texts = linesStarting(trace, "TextOut");
+  for (std::size_t at = 0; at < texts.size(); at = texts.find('\n', at) + 1) {
+    const std::string line = texts.substr(at, texts.find('\n', at) - at);
+    const std::string text = line.substr(line.find('"'));
+    count += text.find_first_of("0123456789") != std::string::npos;
+  }
+  return count;
+}
+
+// The 260 x 147 panel has 261 device columns (40..300) and 148 rows (93..240): ticks beyond
+// that many share positions, and each position is drawn once.
+constexpr int kPanelColumns = 261;
+constexpr int kPanelRows = 148;
+
 TEST(DrawTicks, HugeCountsStayBounded) {
   GraphPanel p;
   drawTicks(p.surface, INT_MAX, INT_MAX, INT_MAX);
   const std::string moves = linesStarting(p.trace(), "MoveTo");
   EXPECT_LE(std::count(moves.begin(), moves.end(), '\n'), 2 * 300);
+  EXPECT_EQ(countLines(p.trace(), "MoveTo"), kPanelColumns + kPanelRows);
+  EXPECT_EQ(countLines(p.trace(), "LineTo"), kPanelColumns + kPanelRows);
+  // Ticks of that length reach far past the target: they end at the device limit.
+  EXPECT_EQ(countLines(p.trace(), "LineTo 40 -4194304"), 1);
+  EXPECT_EQ(countLines(p.trace(), "LineTo 300 -4194304"), 1);
+  EXPECT_EQ(countLines(p.trace(), "LineTo 4194304 93"), 1);
+  EXPECT_EQ(countLines(p.trace(), "LineTo 4194304 240"), 1);
+  EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
+  EXPECT_EQ(p.trace().substr(p.trace().size() - 6), "Pen 1\n");
+  expectGraphPanelState(p.surface);
+
+  p.forget();
   p.set(6, "100000");
   p.set(7, "100000");  // t1 x tt1 leaves int
   p.set(8, "2000000000");
   p.set(9, "2000000000");
   drawAxes(p.surface, p.gdata);
+  const std::string trace = p.trace();
+  EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
+  // The x axis, then large and small ticks at every column and row of the panel, 8 and 4 long.
+  EXPECT_EQ(linesStarting(trace, "LineTo").substr(0, 15), "LineTo 300 167\n");
+  EXPECT_EQ(countLines(trace, "LineTo"), 1 + 2 * (kPanelColumns + kPanelRows));
+  EXPECT_EQ(countLines(trace, "LineTo 300 234"), 1);
+  EXPECT_EQ(countLines(trace, "LineTo 300 237"), 1);
+  EXPECT_EQ(countLines(trace, "LineTo 46 93"), 1);
+  EXPECT_EQ(countLines(trace, "LineTo 43 93"), 1);
+  // A label at every column and row; the last of each place's run is the one drawn.
+  EXPECT_EQ(labelCount(trace), kPanelColumns + kPanelRows);
+  EXPECT_NE(trace.find("TextOut 292 264 \"10\"\n"), std::string::npos);
+  EXPECT_NE(trace.find("TextOut 12 85 \"2\"\n"), std::string::npos);
+  expectGraphPanelState(p.surface);
 }
 
 TEST(DrawTickLabels, DefaultSheetTextsAndPlaces) {
@@ -198,6 +255,12 @@ TEST(DrawTickLabels, HugeCountsStayBounded) {
   drawTickLabels(p.surface, 0, 1, 0, 1, INT_MAX, INT_MAX, "x", "y", "t");
   const std::string texts = linesStarting(p.trace(), "TextOut");
   EXPECT_LE(std::count(texts.begin(), texts.end(), '\n'), 2 * 300 + 3);
+  EXPECT_EQ(labelCount(p.trace()), kPanelColumns + kPanelRows);
+  // The last labels read the world's ends, at the panel's right edge and top.
+  EXPECT_NE(texts.find("TextOut 296 264 \"1\"\n"), std::string::npos);
+  EXPECT_NE(texts.find("TextOut 12 85 \"1\"\n"), std::string::npos);
+  EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
+  expectGraphPanelState(p.surface);
 }
 
 }  // namespace

@@ -270,13 +270,17 @@ TEST(Printing, NoDefaultPrinterSaysSoAndPrintsNothing) {
     InstalledPrinters install(installed ? &access : nullptr);
     PlotSurface s(&window);
     setPenWidth(s, 3);
-    prepareDevice(s, 1);
+    EXPECT_FALSE(prepareDevice(s, 1));
     EXPECT_EQ(window.boxes, (std::vector<ShownBox>{{"No default printer is set up", "Note"}}));
     EXPECT_EQ(s.printMode, 0);
-    EXPECT_EQ(s.dc, &window.screen);
+    // The note is the whole answer: the window's screen target is neither taken nor drawn on.
+    EXPECT_EQ(s.dc, nullptr);
+    EXPECT_EQ(window.taken, 0);
+    EXPECT_EQ(window.invalidated, 0);
     finishDrawing(s);
     EXPECT_EQ(window.boxes.size(), 1u);
     EXPECT_TRUE(access.opened.empty());
+    EXPECT_EQ(window.screen.trace(), "");
   }
 }
 
@@ -287,13 +291,13 @@ TEST(Printing, PrinterThatCannotBeOpenedIsReported) {
   InstalledPrinters installed(&access);
   window.answers = {true, false};
   PlotSurface s(&window);
-  prepareDevice(s, 1);
+  EXPECT_FALSE(prepareDevice(s, 1));  // nothing is to be drawn after the note
   EXPECT_EQ(window.boxes, (std::vector<ShownBox>{
                               kAskPrinter,
                               kAskColour,
                               {"The printer could not be opened; nothing was printed", "Note"}}));
   EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.colourOutput, 1);  // the screen plot that follows is in colour
+  EXPECT_EQ(s.colourOutput, 1);
   EXPECT_EQ(s.dc, &window.screen);
   finishDrawing(s);
   EXPECT_EQ(window.boxes.size(), 3u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -129,6 +130,93 @@ TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
   EXPECT_NE(linesStarting(trace(), "LineTo"), "");
   EXPECT_EQ(window.boxes.size(), 1u);
   EXPECT_EQ(plotState().plotted, 0);
+}
+
+TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
+  // No printers at all, none set as default, and one that cannot be opened.
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    FakePrinters access;
+    access.hasDefault = c != 1;
+    access.opens = false;
+    InstalledPrinters installed(c == 0 ? nullptr : &access);
+    window.screen.clear();
+    window.boxes.clear();
+    window.answers = {true, true};
+    plotGraphs(surface, 0, 1);
+    EXPECT_EQ(window.boxes.back().caption, "Note");
+    // Only the client area's fill, made before the questions, when there were questions.
+    const std::string drawn = trace();
+    EXPECT_EQ(linesStarting(drawn, "FillRgn"), c == 2 ? "FillRgn 0 0 400 300 5\n" : "");
+    for (const char* op : {"Rectangle", "TextOut", "LineTo", "MoveTo"}) {
+      EXPECT_EQ(linesStarting(drawn, op), "") << op;
+    }
+    EXPECT_EQ(access.page.trace(), "");
+    EXPECT_EQ(surface.penWidth, 1);
+    EXPECT_EQ(surface.dc, nullptr);
+  }
+  EXPECT_EQ(window.taken, window.released);
+}
+
+TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
+  struct Case {
+    const char* nf;
+    int toPrinter;
+    bool colour;
+    const char* title;  // the band's clip, the colours and the text, in trace lines
+  };
+  // The legend's top edge is at 90 %, row 30 of 300, in every layout. The title is centred on
+  // the graph panel's middle, x 170 (19 characters of 8: from 94), and in the band above row 30
+  // (16 high: from 7). A print's 3-unit pens paint one row above the edge: its band ends at 29.
+  constexpr Case kCases[] = {
+      {"0", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"1", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"5", 0, true,
+       "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 7 \"Parabola and cosine\"\n"},
+      {"1", 1, true,
+       "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 160\n"
+       "TextOut 94 6 \"Parabola and cosine\"\n"},
+      {"5", 1, false,
+       "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 0\n"
+       "TextOut 94 6 \"Parabola and cosine\"\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string("nf ") + c.nf + (c.toPrinter ? " printed" : ""));
+    resetSheets();
+    setRow(fdataSheet(), 6, c.nf);
+    setRow(gdataSheet(), 13, "Parabola and cosine");
+    FakePrinters access;
+    access.pageSize = Size{400, 300};
+    InstalledPrinters installed(&access);
+    window.screen.clear();
+    window.answers = {true, c.colour};
+    plotGraphs(surface, 0, c.toPrinter);
+    const std::string drawn = c.toPrinter ? access.page.trace() : trace();
+    const std::size_t at = drawn.find(c.title);
+    ASSERT_NE(at, std::string::npos) << drawn.substr(drawn.rfind("Clip"));
+    // Drawn once, and after every panel's fill (a black-and-white print fills none) and outline.
+    EXPECT_EQ(drawn.find("Parabola"), drawn.rfind("Parabola"));
+    const std::size_t lastFill = drawn.rfind("FillRgn");
+    EXPECT_TRUE(lastFill == std::string::npos || lastFill < at);
+    EXPECT_LT(drawn.rfind("Rectangle"), at);
+    const std::string after = drawn.substr(at + std::strlen(c.title));
+    for (const char* op : {"FillRgn", "Rectangle", "TextOut", "LineTo"}) {
+      EXPECT_EQ(linesStarting(after, op), "") << op;
+    }
+    // The panel's colours and clip come back.
+    EXPECT_EQ(linesStarting(after, "Clip").substr(0, 11), "Clip 40 30 ");
+  }
+
+  // The default, empty title draws nothing in the band.
+  resetSheets();
+  window.screen.clear();
+  plotGraphs(surface, 0, 0);
+  EXPECT_EQ(trace().find("Clip 0 0 "), std::string::npos);
 }
 
 // Without ticks and axes, every pen followed by a move starts a curve.
@@ -282,17 +370,29 @@ TEST_F(Plot, ReadOutLineTooLongIsCut) {
   EXPECT_EQ(texts.find('"', at + 1) - at - 1, 79u);
 }
 
+// The lines drawn with graph 1's pen: its curve.
+std::string firstCurve(const std::string& trace) {
+  const std::size_t start = trace.find("Pen 13\n");
+  if (start == std::string::npos) return "";
+  const std::size_t end = trace.find("Pen ", start + 1);
+  return trace.substr(start, end - start);
+}
+
 TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   struct Case {
     const char *x0, *x1, *y0, *y1, *n;
+    int moves, lines;           // of the curve
+    const char *readX, *readY;  // the read-out at (100, 100)
   };
+  // The curve breaks at samples without a finite x or value; an infinite scale puts every
+  // device point at the world's start, a zero scale at infinity.
   constexpr Case kCases[] = {
-      {"3", "3", "-2", "2", "10"},
-      {"0", "10", "1", "1", "10"},
-      {"0", "0", "0", "0", "0"},
-      {"nan", "1", "0", "inf", "10"},
-      {"-1e308", "1e308", "-1e308", "1e308", "10"},
-      {"0", "10", "-2", "2", "-5"},
+      {"3", "3", "-2", "2", "10", 1, 10, "x = 3.00000", "Y = 1.06011"},
+      {"0", "10", "1", "1", "10", 1, 10, "x = 2.30769", "Y = 1.00000"},
+      {"0", "0", "0", "0", "0", 1, 0, "x = 0.00000", "Y = 0.00000"},
+      {"nan", "1", "0", "inf", "10", 0, 0, "x = nan", "Y = inf"},
+      {"-1e308", "1e308", "-1e308", "1e308", "10", 1, 0, "x = inf", "Y = inf"},
+      {"0", "10", "-2", "2", "-5", 1, 0, "x = 2.30769", "Y = 1.06011"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
@@ -301,14 +401,40 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     setRow(gdataSheet(), 3, c.y0);
     setRow(gdataSheet(), 4, c.y1);
     setRow(gdataSheet(), 5, c.n);
+    window.screen.clear();
+    plotState().plotted = 0;
     plotGraphs(surface, 0, 0);
+    EXPECT_EQ(plotState().plotted, 1);
+    EXPECT_EQ(surface.pointCount, std::atoi(c.n));
+    EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+    const std::string curve = firstCurve(trace());
+    EXPECT_EQ(countLines(curve, "MoveTo"), c.moves);
+    EXPECT_EQ(countLines(curve, "LineTo"), c.lines);
+    // The parameter lines and the legend's formula line are written whatever the world.
+    const std::string written = linesStarting(trace(), "TextOut");
+    EXPECT_NE(written.find(" \"e    = 1\"\n"), std::string::npos) << written;
+    EXPECT_NE(written.find(" \"y1   = sin(a*x)\"\n"), std::string::npos) << written;
+
+    window.screen.clear();
     plotState().mouseX = 100;
     plotState().mouseY = 100;
     plotGraphs(surface, 1, 0);
+    EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+    const std::string texts = linesStarting(trace(), "TextOut");
+    EXPECT_EQ(countLines(texts, "TextOut"), 5);  // x, Y, f1 and its two derivatives
+    EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
   setRow(fdataSheet(), 6, "-2000000000");  // the layout formulas leave int
+  window.screen.clear();
   plotGraphs(surface, 0, 0);
+  EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+  EXPECT_EQ(firstCurve(trace()), "");  // no graphs, so no curve
+  EXPECT_EQ(plotState().plotted, 1);
+  window.screen.clear();
   plotGraphs(surface, 1, 0);
+  EXPECT_EQ(beyondDeviceLimit(window.screen), "");
+  EXPECT_EQ(countLines(trace(), "TextOut"), 2);  // x and Y only
 }
 
 // A sampler that yields a fixed sequence of values and keeps the x it was asked about.

@@ -2,9 +2,12 @@
 // the set-up's own drawing forgotten, so that a test sees only what it draws itself.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
+#include "platform/recording_target.h"
 #include "render/device.h"
+#include "render/device_units.h"
 #include "render/plot_surface.h"
 #include "tests/render/fake_platform.h"
 
@@ -32,4 +35,41 @@ inline std::string linesStarting(const std::string& trace, const std::string& pr
     start = end + 1;
   }
   return out;
+}
+
+// How many trace lines begin with `prefix`.
+inline int countLines(const std::string& trace, const std::string& prefix) {
+  int count = 0;
+  for (const char c : linesStarting(trace, prefix)) count += c == '\n';
+  return count;
+}
+
+// The first recorded operation that reaches beyond the device limit, as its trace line; empty
+// when every coordinate lies within it. Points, rectangles and clips lie within +-kDeviceLimit; a
+// text is placed from a point within it, moved by at most its width and half a line.
+inline std::string beyondDeviceLimit(const RecordingTarget& target) {
+  for (const DrawRecord& r : target.records()) {
+    int limit = kDeviceLimit;
+    int values[4] = {r.a, r.b, 0, 0};
+    switch (r.op) {
+      case DrawOp::MoveTo:
+      case DrawOp::LineTo:
+        break;
+      case DrawOp::TextOut:
+        limit += r.textLength * kRecordedCharWidth + kRecordedLineHeight;
+        break;
+      case DrawOp::Clip:
+      case DrawOp::FillRgn:
+      case DrawOp::Rectangle:
+        values[2] = r.c;
+        values[3] = r.d;
+        break;
+      default:
+        continue;
+    }
+    for (const int v : values) {
+      if (v > limit || v < -limit) return target.traceLine(r);
+    }
+  }
+  return "";
 }

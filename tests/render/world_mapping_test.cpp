@@ -138,9 +138,14 @@ TEST(DeviceUnits, NonFiniteAndHugeValuesAreClamped) {
 TEST(DegenerateWorld, ZeroSpansNeverFail) {
   struct Case {
     double x0, x1, y0, y1;
+    double worldX, worldY;  // of the device point (100, 100), unclamped
   };
   const double nan = std::nan("");
-  const Case kCases[] = {{3, 3, -2, 2}, {0, 10, 1, 1}, {0, 0, 0, 0}, {nan, 1, 0, 1}};
+  // An infinite scale puts every device point at the world's start.
+  const Case kCases[] = {{3, 3, -2, 2, 3, -2 + 140 / 36.75},
+                         {0, 10, 1, 1, 60 / 26.0, 1},
+                         {0, 0, 0, 0, 0, 0},
+                         {nan, 1, 0, 1, nan, 140 / 147.0}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
     GraphPanel p;
@@ -151,10 +156,23 @@ TEST(DegenerateWorld, ZeroSpansNeverFail) {
       EXPECT_LE(std::abs(px), kDeviceLimit);
       EXPECT_LE(std::abs(py), kDeviceLimit);
       lineToWorld(p.surface, v, v);
+      EXPECT_EQ(p.surface.penX, px);
+      EXPECT_EQ(p.surface.penY, py);
       drawTextAtWorld(p.surface, v, v, kAlignCentre, "t");
     }
-    deviceToWorldX(p.surface, 100, 0);
-    deviceToWorldY(p.surface, 100, 0);
+    // Five lines and five texts, each text followed by the pen's move to its end.
+    EXPECT_EQ(countLines(p.trace(), "LineTo"), 5);
+    EXPECT_EQ(countLines(p.trace(), "TextOut"), 5);
+    EXPECT_EQ(countLines(p.trace(), "MoveTo"), 5);
+    EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
+    const double x = deviceToWorldX(p.surface, 100, 0);
+    const double y = deviceToWorldY(p.surface, 100, 0);
+    if (std::isnan(c.worldX)) {
+      EXPECT_TRUE(std::isnan(x)) << x;
+    } else {
+      EXPECT_DOUBLE_EQ(x, c.worldX);
+    }
+    EXPECT_DOUBLE_EQ(y, c.worldY);
   }
 }
 

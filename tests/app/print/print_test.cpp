@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -144,6 +145,10 @@ class PrintTest : public GuiTest {
                    << CURVIX_CUPS_FOLDER << ")";
     }
     if (status["status"] != "ready") GTEST_SKIP() << status["reason"].toStdString();
+    if (!QFileInfo::exists(status["server"])) {
+      GTEST_SKIP() << "the private CUPS server is no longer running (its socket "
+                   << status["server"].toStdString() << " is gone)";
+    }
     // Before the print support first asks CUPS anything.
     setenv("CUPS_SERVER", status["server"].toLocal8Bit().constData(), 1);
     unsetenv("LPDEST");

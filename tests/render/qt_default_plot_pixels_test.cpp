@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "calc/calculator.h"
@@ -203,6 +204,47 @@ TEST_P(DefaultPlotPixels, CurveThroughItsSamples) {
     const int py = w.deviceY(std::sin(x) > 0 ? -1.5 : 1.5);
     EXPECT_NE(at(px, py), kCurvePen) << where(px, py);
   }
+}
+
+// A title goes into the band above the legend, centred on the graph panel's middle and in the
+// band's height; nothing else of the plot changes.
+TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
+  const Size size = GetParam();
+  const char* title = "Parabola and cosine";
+  composeRow(gdataSheet().rows[13], gdataSheet().rows[13].name, title);
+  ImageWindow titled(size.width, size.height);
+  Size extent{};
+  int lineHeight = 0;
+  {
+    PlotSurface surface(&titled);
+    plotGraphs(surface, 0, 0);
+    extent = titled.image.textExtent(title, int(std::strlen(title)));
+    lineHeight = surface.lineHeight;
+    finishDrawing(surface);
+  }
+  resetSheets();
+  // The default t1 10 puts the title at x 5 of the world 0..10.
+  const int left = worldOn(graph).deviceX(5.0) - extent.width / 2;
+  const int top = (legend.top - lineHeight) / 2;
+  ASSERT_GE(top, 0);
+  const QRect box(left, top, extent.width, lineHeight);
+  const QImage& plain = window->image.image();
+  const QImage& image = titled.image.image();
+  int inked = 0, changedOutside = 0;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      if (!box.contains(x, y)) {
+        changedOutside += image.pixel(x, y) != plain.pixel(x, y);
+        continue;
+      }
+      EXPECT_EQ(plain.pixel(x, y), qRgb(255, 255, 255)) << "the band is empty without a title";
+      // Text colour pen 1, 0 0 160, smoothed at the glyphs' edges.
+      inked += qBlue(image.pixel(x, y)) > 100 && qRed(image.pixel(x, y)) < 100;
+    }
+  }
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_GT(inked, extent.width);
+  EXPECT_LE(box.bottom(), legend.top - 1) << "above the legend's top edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DefaultPlotPixels,
