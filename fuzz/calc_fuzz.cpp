@@ -4,6 +4,10 @@
 // on the calculator and on the plain reference calculator, which must leave the same result,
 // status, report and position, symbol table, spare variable and standard error output; and the
 // calculator's observable state must still be coherent.
+//
+// An input that starts with a NUL, the empty text to the calculator, goes to the sampler's
+// statement writer instead (statement_check.h), so one run covers both and the calculator keeps
+// every input that means anything to it.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "fuzz/statement_check.h"
 #include "tests/calc/reference/comparison.h"
 
 namespace {
@@ -61,14 +66,17 @@ StderrCapture* capture = nullptr;
 // the target's own standard error to /dev/null, and the capture borrows it while a text runs.
 int reportFd = 2;
 
+void reportAndAbort(const std::string& report) {
+  if (write(reportFd, report.data(), report.size()) < 0) std::abort();
+  std::abort();
+}
+
 void evaluate(const char* text) {
   const Comparison c = evaluateBoth(reference, *capture, text);
   if (!c.same) {
-    const std::string report = "calculator and reference disagree on " + cStringLiteral(text) +
-                               "\ncalculator:\n  " + describeOutcome(c.program) +
-                               "\nreference:\n  " + describeOutcome(c.reference) + "\n";
-    if (write(reportFd, report.data(), report.size()) < 0) std::abort();
-    std::abort();
+    reportAndAbort("calculator and reference disagree on " + cStringLiteral(text) +
+                   "\ncalculator:\n  " + describeOutcome(c.program) + "\nreference:\n  " +
+                   describeOutcome(c.reference) + "\n");
   }
   checkState(c.program.result);
 }
@@ -82,10 +90,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reportFd)));
   capture = new StderrCapture;
   mirrorCalculator(reference);
+  initStatementCheck();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && data[0] == 0) {
+    const std::string report = checkStatement(data, size);
+    if (!report.empty()) reportAndAbort(report);
+    // The sampler ran the calculator on its own: the reference takes its state again.
+    mirrorCalculator(reference);
+    return 0;
+  }
   // The calculator reads up to a NUL; an exact-size copy lets the sanitizer catch any read past it.
   std::vector<char> text(data, data + size);
   text.push_back('\0');

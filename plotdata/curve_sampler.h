@@ -36,7 +36,8 @@ class CurveSampler {
 };
 
 // Writes the statement text for graph `graphIndex` at x into `text` (at least
-// kStatementCapacity bytes) and yields its length; exposed for tests and the tools. A line that
+// kStatementCapacity bytes) and yields its length; exposed for tests and the tools. x must be
+// finite, `parameterCount` 5 and `graphIndex` 1 to 5, as valueAt makes sure. A line that
 // holds "//" is followed by a newline, which ends its comment there; the other lines and the
 // ","s between them are the sheet's as they stand.
 int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,

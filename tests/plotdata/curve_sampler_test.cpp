@@ -4,30 +4,14 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "calc/calculator.h"
+#include "tests/plotdata/reference/plain_statement.h"
 
 namespace {
-
-// The statement text written plainly, as the sampler's rule reads: "x = " and x as "%18.14f",
-// then the five parameter lines and the formula line of `graph`, each as it stands (at most the
-// 119 characters its field holds), a line that holds "//" followed by a newline, joined by ",".
-// The tuned writer is checked against it.
-std::string plainStatement(const ParamSheet& sheet, int graph, double x) {
-  char head[400];
-  std::snprintf(head, sizeof head, "x = %18.14f", x);
-  std::string text = head;
-  for (int row : {1, 2, 3, 4, 5, 6 + graph}) {
-    const std::string line(sheet.rows[row].line, strnlen(sheet.rows[row].line, 119));
-    text += "," + line;
-    if (line.find("//") != std::string::npos) text += "\n";
-  }
-  return text;
-}
 
 // A small xorshift generator: many cases, the same in every run.
 struct XorShift {
@@ -102,9 +86,8 @@ constexpr double kXs[] = {
 TEST_F(Sampler, NumberIsWrittenLikePrintfFixed14) {
   for (double x : kXs) {
     SCOPED_TRACE(x);
-    char expected[400];
-    std::snprintf(expected, sizeof expected, "x = %18.14f,", x);
-    EXPECT_EQ(statement(x).substr(0, std::strlen(expected)), expected);
+    const std::string expected = plainHead(x) + ",";
+    EXPECT_EQ(statement(x).substr(0, expected.size()), expected);
   }
   EXPECT_EQ(statement(123456.789).substr(0, 26), "x = 123456.78900000000431,");
 }
@@ -122,10 +105,8 @@ TEST_F(Sampler, NumberMatchesPrintfOverManyValues) {
       x = std::ldexp(double(r >> 11) / 9007199254740992.0, int(next() % 70) - 50);
       if (r & 1) x = -x;
     }
-    char expected[400];
-    std::snprintf(expected, sizeof expected, "x = %18.14f,", x);
-    const std::string text = statement(x);
-    ASSERT_EQ(text.substr(0, std::strlen(expected)), expected) << i;
+    const std::string expected = plainHead(x) + ",";
+    ASSERT_EQ(statement(x).substr(0, expected.size()), expected) << i;
   }
 }
 
