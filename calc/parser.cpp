@@ -186,17 +186,19 @@ struct OperatorEntry {
 
 struct OperatorTable {
   OperatorEntry entries[256];
+  // Indexed by the character as unsigned, as the parser looks it up.
+  constexpr void set(unsigned char c, OperatorEntry entry) { entries[c] = entry; }
   constexpr OperatorTable() : entries() {
-    entries['|'] = {0, Binary::Or, '|', 1, Binary::Or};
-    entries['&'] = {0, Binary::Or, '&', 2, Binary::And};
-    entries['='] = {0, Binary::Or, '=', 3, Binary::Equal};
-    entries['!'] = {0, Binary::Or, '=', 3, Binary::NotEqual};
-    entries['<'] = {4, Binary::Less, '=', 4, Binary::LessEqual};
-    entries['>'] = {4, Binary::Greater, '=', 4, Binary::GreaterEqual};
-    entries['+'] = {5, Binary::Add, 0, 0, Binary::Or};
-    entries['-'] = {5, Binary::Subtract, 0, 0, Binary::Or};
-    entries['*'] = {6, Binary::Multiply, 0, 0, Binary::Or};
-    entries['/'] = {6, Binary::Divide, 0, 0, Binary::Or};
+    set('|', {0, Binary::Or, '|', 1, Binary::Or});
+    set('&', {0, Binary::Or, '&', 2, Binary::And});
+    set('=', {0, Binary::Or, '=', 3, Binary::Equal});
+    set('!', {0, Binary::Or, '=', 3, Binary::NotEqual});
+    set('<', {4, Binary::Less, '=', 4, Binary::LessEqual});
+    set('>', {4, Binary::Greater, '=', 4, Binary::GreaterEqual});
+    set('+', {5, Binary::Add, 0, 0, Binary::Or});
+    set('-', {5, Binary::Subtract, 0, 0, Binary::Or});
+    set('*', {6, Binary::Multiply, 0, 0, Binary::Or});
+    set('/', {6, Binary::Divide, 0, 0, Binary::Or});
   }
 };
 constexpr OperatorTable kOperators;
