@@ -20,34 +20,11 @@
 #include "render/null_target.h"
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
+#include "tests/render/image_window.h"
 
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
-
-// The plot window's client area as an image; or, with `paint` false, a target that draws
-// nothing, so that only the evaluation and the arithmetic remain.
-class BenchWindow : public Window {
- public:
-  explicit BenchWindow(bool paint, bool plain = false, int width = kWidth, int height = kHeight)
-      : image(width, height, 96), paint_(paint), width_(width), height_(height) {
-    image.setPlainDrawing(plain);
-  }
-  DrawTarget* takeScreenTarget() override {
-    return paint_ ? static_cast<DrawTarget*>(&image) : &nullTarget();
-  }
-  void releaseScreenTarget(DrawTarget*) override {}
-  Rect clientRect() override { return Rect{0, 0, width_, height_}; }
-  void invalidate() override {}
-  bool askYesNo(const char*, const char*) override { return false; }
-  void showNote(const char*, const char*) override {}
-
-  QtImageTarget image;
-
- private:
-  bool paint_;
-  int width_, height_;
-};
 
 void setRow(ParamSheet& sheet, int row, const char* value) {
   char name[kNameCapacity];
@@ -61,9 +38,12 @@ long maxRssKilobytes() {
   return usage.ru_maxrss;
 }
 
+// With `paint` false the plot goes to a target that draws nothing, so that only the evaluation
+// and the arithmetic remain.
 void fullPlots(benchmark::State& state, bool paint, bool plain = false) {
-  BenchWindow window(paint, plain);
-  PlotSurface surface(&window);
+  ImageWindow image(kWidth, kHeight, plain);
+  TargetWindow noPainting(&nullTarget(), kWidth, kHeight);
+  PlotSurface surface(paint ? static_cast<Window*>(&image) : &noPainting);
   for (auto _ : state) {
     plotGraphs(surface, 0, 0);
     benchmark::ClobberMemory();
@@ -106,7 +86,7 @@ BENCHMARK(BM_FiveGraphs)->Unit(benchmark::kMillisecond);
 // points, and the read-out panel drawn afresh. The mouse walks across the graph panel.
 void readOuts(benchmark::State& state, bool plain) {
   resetSheets();
-  BenchWindow window(true, plain);
+  ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
   plotGraphs(surface, 0, 0);
   int step = 0;
@@ -135,7 +115,7 @@ BENCHMARK(BM_ReadOutPlainDrawing)->Unit(benchmark::kMicrosecond);
 // and the peak memory stays where the image and the first plot put it.
 void millionSteps(benchmark::State& state, bool plain) {
   resetSheets();
-  BenchWindow window(true, plain);
+  ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
   // The default n 500 first, twice, so that what a plot needs anyway is in: the second plot
   // makes the cells of the texts drawn again.
@@ -167,7 +147,7 @@ BENCHMARK(BM_MillionStepsPlainDrawing)->Unit(benchmark::kMillisecond)->Iteration
 
 // The image curvix-render writes by default: the default plot at 640 x 480.
 const QImage& defaultPlotImage() {
-  static BenchWindow window(true, false, 640, 480);
+  static ImageWindow window(640, 480);
   static const bool drawn = [] {
     resetSheets();
     PlotSurface surface(&window);

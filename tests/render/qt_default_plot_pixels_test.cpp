@@ -14,6 +14,7 @@
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
 #include "tests/gui_application.h"
+#include "tests/render/image_window.h"
 
 namespace {
 
@@ -24,23 +25,6 @@ constexpr Rgb kGraphFill{253, 254, 218};      // brush 6
 constexpr Rgb kParameterFill{230, 255, 255};  // brush 4
 constexpr Rgb kLegendFill{255, 230, 200};     // brush 3
 constexpr Rgb kWhite{255, 255, 255};          // brush 5, the client area
-
-// A plot window whose client area is an image of its own.
-class ImageWindow : public Window {
- public:
-  ImageWindow(int width, int height) : image(width, height, 96), width_(width), height_(height) {}
-  DrawTarget* takeScreenTarget() override { return &image; }
-  void releaseScreenTarget(DrawTarget*) override {}
-  Rect clientRect() override { return Rect{0, 0, width_, height_}; }
-  void invalidate() override {}
-  bool askYesNo(const char*, const char*) override { return false; }
-  void showNote(const char*, const char*) override {}
-
-  QtImageTarget image;
-
- private:
-  int width_, height_;
-};
 
 // A panel's edges in device units: the integer product, as a real, times 0.01, truncated.
 struct Edges {

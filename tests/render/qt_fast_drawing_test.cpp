@@ -16,26 +16,9 @@
 #include "render/plot_surface.h"
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
+#include "tests/render/image_window.h"
 
 namespace {
-
-class ImageWindow : public Window {
- public:
-  ImageWindow(int width, int height, bool plain) : image(width, height, 96), size_{width, height} {
-    image.setPlainDrawing(plain);
-  }
-  DrawTarget* takeScreenTarget() override { return &image; }
-  void releaseScreenTarget(DrawTarget*) override {}
-  Rect clientRect() override { return Rect{0, 0, size_.width, size_.height}; }
-  void invalidate() override {}
-  bool askYesNo(const char*, const char*) override { return false; }
-  void showNote(const char*, const char*) override {}
-
-  QtImageTarget image;
-
- private:
-  Size size_;
-};
 
 // Where two images first differ, or "" when they are the same.
 std::string firstDifference(const QImage& fast, const QImage& plain) {
