@@ -26,12 +26,6 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 
-void setRow(ParamSheet& sheet, int row, const char* value) {
-  char name[kNameCapacity];
-  std::snprintf(name, sizeof name, "%s", sheet.rows[row].name);
-  composeRow(sheet.rows[row], name, value);
-}
-
 long maxRssKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -76,7 +70,7 @@ BENCHMARK(BM_DefaultPlotNoPainting)->Unit(benchmark::kMillisecond);
 
 void BM_FiveGraphs(benchmark::State& state) {
   resetSheets();
-  setRow(fdataSheet(), kFdataNf, "5");
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
   fullPlots(state, true);
   resetSheets();
 }
@@ -122,7 +116,7 @@ void millionSteps(benchmark::State& state, bool plain) {
   plotGraphs(surface, 0, 0);
   plotGraphs(surface, 0, 0);
   const long before = maxRssKilobytes();
-  setRow(gdataSheet(), kGdataN, "1000000");
+  setRowValue(gdataSheet().rows[kGdataN], "1000000");
   for (auto _ : state) {
     plotGraphs(surface, 0, 0);
     benchmark::ClobberMemory();

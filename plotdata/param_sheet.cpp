@@ -89,6 +89,12 @@ SheetRow& composeRow(SheetRow& row, const char* name, const char* value) {
   return row;
 }
 
+// The name is copied onto itself character by character, which leaves it as it was.
+SheetRow& setRowValue(SheetRow& row, const char* value) {
+  compose(row, row.name, value);
+  return row;
+}
+
 void setRowLine(SheetRow& row, const char* line) {
   int length = copyCut(row.line, kLineCapacity, line);
   int start = boundedLength(row.name, kNameCapacity) + 3;

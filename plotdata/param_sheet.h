@@ -56,6 +56,9 @@ void defaultSheets(ParamSheet& fdata, ParamSheet& gdata);
 // after the name and " = ". Texts that do not fit are cut: the name after 39 characters, the
 // line after 119, so a value too long for the line loses its end in both fields alike.
 SheetRow& composeRow(SheetRow& row, const char* name, const char* value);
+// The same under the row's own name: the line made afresh with the new value. `value` is a
+// text of its own, not one of the row's fields.
+SheetRow& setRowValue(SheetRow& row, const char* value);
 
 // Stores an edited line and takes the row's value back out of it by position: the first
 // (length of name + 3) characters are skipped whatever they are. A line longer than 119

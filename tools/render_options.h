@@ -3,7 +3,6 @@
 // Parsing only checks and collects; nothing is changed until the whole line is known to be good.
 #pragma once
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -244,11 +243,7 @@ inline ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& opti
 
 // Puts every setting into its row: composed afresh from the row's padded name and the value.
 inline void applyRowSettings(const RenderOptions& options) {
-  for (const RowSetting& setting : options.rows) {
-    char name[kNameCapacity];
-    std::snprintf(name, sizeof name, "%s", setting.row->name);
-    composeRow(*setting.row, name, setting.value.c_str());
-  }
+  for (const RowSetting& setting : options.rows) setRowValue(*setting.row, setting.value.c_str());
 }
 
 // Reads the sheet file, when one was given, and then puts in the row settings, so that they

@@ -53,7 +53,7 @@ class LongPlotTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    composeRow(gdataSheet().rows[kNRow], gdataSheet().rows[kNRow].name, kLongN);
+    setRowValue(gdataSheet().rows[kNRow], kLongN);
     main->progress().setDelay(0);
     scripted = std::make_unique<ScriptedProgress>(main->progress());
     setPlotProgress(scripted.get());
@@ -104,7 +104,7 @@ TEST_F(LongPlotTest, ShowsTheDialogAndCancelKeepsWhatWasDrawn) {
 }
 
 TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
-  composeRow(gdataSheet().rows[kNRow], gdataSheet().rows[kNRow].name, "500");
+  setRowValue(gdataSheet().rows[kNRow], "500");
   PopupWindow* plot = openPlot();
   plotWhile(plot, nullptr);
   EXPECT_EQ(scripted->begins, 1);
@@ -149,7 +149,7 @@ TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
   EXPECT_EQ(scripted->reports, 2);
   EXPECT_EQ(plotState().plotted, 0);
   // The next click draws at the new size.
-  composeRow(gdataSheet().rows[kNRow], gdataSheet().rows[kNRow].name, "500");
+  setRowValue(gdataSheet().rows[kNRow], "500");
   plotWhile(plot, nullptr);
   EXPECT_EQ(plot->image().size(), QSize(kPlotWidth + 30, kPlotHeight));
   EXPECT_TRUE(legendDrawn(plot->image()));

@@ -91,6 +91,20 @@ TEST(ComposeRow, CutsAtTheLineAndKeepsValueMatchingIt) {
   EXPECT_STREQ(row.value, "1");
 }
 
+// A new value under the row's own padded name, cut at the line like any composed row.
+TEST(SetRowValue, KeepsTheNameAndItsPadding) {
+  SheetRow row;
+  composeRow(row, "tsize    ", "8");
+  setRowValue(row, "12");
+  EXPECT_STREQ(row.name, "tsize    ");
+  EXPECT_STREQ(row.line, "tsize     = 12");
+  EXPECT_STREQ(row.value, "12");
+  setRowValue(row, std::string(200, 'v').c_str());
+  EXPECT_EQ(std::strlen(row.line), 119u);
+  EXPECT_STREQ(row.value, row.line + 12);
+  EXPECT_STREQ(row.name, "tsize    ");
+}
+
 struct EditCase {
   const char* name;  // the row's name
   const char* line;  // the edited line

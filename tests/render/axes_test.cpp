@@ -22,7 +22,7 @@ struct GraphPanel : Screen {
     setWorld(surface, 0, 10, -2, 2, 500);
     forget();
   }
-  void set(int row, const char* value) { composeRow(gdata.rows[row], gdata.rows[row].name, value); }
+  void set(int row, const char* value) { setRowValue(gdata.rows[row], value); }
 
   ParamSheet gdata;
 };

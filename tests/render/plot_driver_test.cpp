@@ -17,10 +17,6 @@
 
 namespace {
 
-void setRow(ParamSheet& sheet, int row, const char* value) {
-  composeRow(sheet.rows[row], sheet.rows[row].name, value);
-}
-
 // Fresh sheets, calculator and shell flags, and a 400 x 300 plot window.
 struct Plot : testing::Test {
   Plot() {
@@ -69,7 +65,7 @@ constexpr LayoutCase kLayouts[] = {
 TEST_F(Plot, PanelLayoutOnTheScreen) {
   for (const auto& c : kLayouts) {
     SCOPED_TRACE(c.nf);
-    setRow(fdataSheet(), 6, c.nf);
+    setRowValue(fdataSheet().rows[6], c.nf);
     window.screen.clear();
     plotState().plotted = 0;
     plotGraphs(surface, 0, 0);
@@ -102,7 +98,7 @@ TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   FakePrinters access;
   InstalledPrinters installed(&access);
   window.answers = {true, false};
-  setRow(fdataSheet(), 6, "5");
+  setRowValue(fdataSheet().rows[6], "5");
   plotGraphs(surface, 0, 1);
   const std::string page = access.page.trace();
   struct Only {
@@ -188,8 +184,8 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + (c.toPrinter ? " printed" : ""));
     resetSheets();
-    setRow(fdataSheet(), 6, c.nf);
-    setRow(gdataSheet(), 13, "Parabola and cosine");
+    setRowValue(fdataSheet().rows[6], c.nf);
+    setRowValue(gdataSheet().rows[13], "Parabola and cosine");
     FakePrinters access;
     access.pageSize = Size{400, 300};
     InstalledPrinters installed(&access);
@@ -221,10 +217,10 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
 
 // Without ticks and axes, every pen followed by a move starts a curve.
 void plainFrame() {
-  setRow(gdataSheet(), 3, "0");  // y 0..2: no x axis
-  setRow(gdataSheet(), 5, "4");
-  setRow(gdataSheet(), 6, "0");
-  setRow(gdataSheet(), 8, "0");
+  setRowValue(gdataSheet().rows[3], "0");  // y 0..2: no x axis
+  setRowValue(gdataSheet().rows[5], "4");
+  setRowValue(gdataSheet().rows[6], "0");
+  setRowValue(gdataSheet().rows[8], "0");
 }
 
 std::string curveStarts(const std::string& trace) {
@@ -240,14 +236,14 @@ std::string curveStarts(const std::string& trace) {
 
 TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
   plainFrame();
-  setRow(fdataSheet(), 6, "5");
+  setRowValue(fdataSheet().rows[6], "5");
   plotGraphs(surface, 0, 0);
   EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
 }
 
 TEST_F(Plot, CurvePointsAndLegendColours) {
-  setRow(gdataSheet(), 5, "4");
-  setRow(fdataSheet(), 7, "y1 = x/5");
+  setRowValue(gdataSheet().rows[5], "4");
+  setRowValue(fdataSheet().rows[7], "y1 = x/5");
   plotGraphs(surface, 0, 0);
   const std::string t = trace();
   // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
@@ -264,10 +260,10 @@ TEST_F(Plot, CurvePointsAndLegendColours) {
 
 TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
   plainFrame();
-  setRow(gdataSheet(), 4, "10");  // y 0..10
-  setRow(fdataSheet(), 6, "2");
-  setRow(fdataSheet(), 7, "z + 1, z = y1");
-  setRow(fdataSheet(), 8, "z + 1, z = y2");
+  setRowValue(gdataSheet().rows[4], "10");  // y 0..10
+  setRowValue(fdataSheet().rows[6], "2");
+  setRowValue(fdataSheet().rows[7], "z + 1, z = y1");
+  setRowValue(fdataSheet().rows[8], "z + 1, z = y2");
   plotGraphs(surface, 0, 0);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =
@@ -279,7 +275,7 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
 }
 
 TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
-  setRow(fdataSheet(), 7, "x*x");
+  setRowValue(fdataSheet().rows[7], "x*x");
   plotGraphs(surface, 0, 0);
   window.screen.clear();
   plotState().mouseX = 66;   // x = 1 on the 40..300 panel over 0..10
@@ -331,7 +327,7 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   constexpr Case kCases[] = {{"3", 5, "f3(x) = "}, {"0", 2, "Y = "}, {"-1", 2, "Y = "}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.nf);
-    setRow(fdataSheet(), 6, c.nf);
+    setRowValue(fdataSheet().rows[6], c.nf);
     plotGraphs(surface, 0, 0);
     window.screen.clear();
     plotState().mouseX = 0;  // left of the panel: x0
@@ -360,7 +356,7 @@ TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
 }
 
 TEST_F(Plot, ReadOutLineTooLongIsCut) {
-  setRow(fdataSheet(), 7, "1e100");
+  setRowValue(fdataSheet().rows[7], "1e100");
   plotGraphs(surface, 0, 0);
   window.screen.clear();
   plotGraphs(surface, 1, 0);
@@ -396,11 +392,11 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
-    setRow(gdataSheet(), 1, c.x0);
-    setRow(gdataSheet(), 2, c.x1);
-    setRow(gdataSheet(), 3, c.y0);
-    setRow(gdataSheet(), 4, c.y1);
-    setRow(gdataSheet(), 5, c.n);
+    setRowValue(gdataSheet().rows[1], c.x0);
+    setRowValue(gdataSheet().rows[2], c.x1);
+    setRowValue(gdataSheet().rows[3], c.y0);
+    setRowValue(gdataSheet().rows[4], c.y1);
+    setRowValue(gdataSheet().rows[5], c.n);
     window.screen.clear();
     plotState().plotted = 0;
     plotGraphs(surface, 0, 0);
@@ -425,7 +421,7 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
-  setRow(fdataSheet(), 6, "-2000000000");  // the layout formulas leave int
+  setRowValue(fdataSheet().rows[6], "-2000000000");  // the layout formulas leave int
   window.screen.clear();
   plotGraphs(surface, 0, 0);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");

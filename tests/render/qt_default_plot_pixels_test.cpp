@@ -195,7 +195,7 @@ TEST_P(DefaultPlotPixels, CurveThroughItsSamples) {
 TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
   const Size size = GetParam();
   const char* title = "Parabola and cosine";
-  composeRow(gdataSheet().rows[13], gdataSheet().rows[13].name, title);
+  setRowValue(gdataSheet().rows[13], title);
   ImageWindow titled(size.width, size.height);
   Size extent{};
   int lineHeight = 0;

@@ -36,12 +36,6 @@ std::string firstDifference(const QImage& fast, const QImage& plain) {
   return "";
 }
 
-void setRow(ParamSheet& sheet, int row, const char* value) {
-  char name[kNameCapacity];
-  std::snprintf(name, sizeof name, "%s", sheet.rows[row].name);
-  composeRow(sheet.rows[row], name, value);
-}
-
 class FastDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ensureGuiApplication(); }
@@ -87,7 +81,7 @@ TEST_F(FastDrawing, DefaultPlotAndReadOuts) {
 }
 
 TEST_F(FastDrawing, FiveGraphs) {
-  setRow(fdataSheet(), kFdataNf, "5");
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
   plotBoth(640, 480, 3, {{200, 300}, {200, 300}});
 }
 
@@ -95,20 +89,21 @@ TEST_F(FastDrawing, FiveGraphs) {
 // a value too long for its panel (cut at the panel's edge), labels that move between plots, and a
 // legend whose colours change from one plot to the next.
 TEST_F(FastDrawing, OddTextsClippingAndColourChanges) {
-  setRow(fdataSheet(), kFdataA, "1.0000000000000000000000000000000000000000000000000000000001");
-  setRow(fdataSheet(), kFdataY1, "ffj(x) ? \xe9\xff\xc6 : jjjjffff // f");
-  setRow(gdataSheet(), kGdataTitle, "fjfjfj \xe6\xdf\xfe Wj/ \\f");
-  setRow(gdataSheet(), kGdataYlab, "j");
-  setRow(gdataSheet(), kGdataXlab, "  f  ");
+  setRowValue(fdataSheet().rows[kFdataA],
+              "1.0000000000000000000000000000000000000000000000000000000001");
+  setRowValue(fdataSheet().rows[kFdataY1], "ffj(x) ? \xe9\xff\xc6 : jjjjffff // f");
+  setRowValue(gdataSheet().rows[kGdataTitle], "fjfjfj \xe6\xdf\xfe Wj/ \\f");
+  setRowValue(gdataSheet().rows[kGdataYlab], "j");
+  setRowValue(gdataSheet().rows[kGdataXlab], "  f  ");
   plotBoth(640, 480, 3, {{320, 240}, {320, 240}});
-  setRow(gdataSheet(), kGdataY0, "-1e-12");
-  setRow(gdataSheet(), kGdataY1, "123456789");
-  setRow(gdataSheet(), kGdataT1, "7");
+  setRowValue(gdataSheet().rows[kGdataY0], "-1e-12");
+  setRowValue(gdataSheet().rows[kGdataY1], "123456789");
+  setRowValue(gdataSheet().rows[kGdataT1], "7");
   plotBoth(500, 300, 2, {{0, 0}, {0, 0}});
   // The legend line of y1 is drawn in graph 1's colour, then in graph 2's when nf changes the
   // layout; the same text in new colours.
-  setRow(fdataSheet(), kFdataNf, "2");
-  setRow(fdataSheet(), kFdataY1 + 1, "y1");
+  setRowValue(fdataSheet().rows[kFdataNf], "2");
+  setRowValue(fdataSheet().rows[kFdataY1 + 1], "y1");
   plotBoth(640, 480, 2, {{320, 240}});
 }
 
