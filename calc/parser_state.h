@@ -125,14 +125,18 @@ inline bool endParse() {
   return false;
 }
 
-// Consumes one character of white space or a comment, keeping the line and column: a tab moves
-// to the next stop of every 8 columns, a form feed or carriage return takes no room.
+// The columns a character other than a newline takes when it stands at `column`: a tab moves to
+// the next stop of every 8 columns, a form feed or carriage return takes no room.
+constexpr int columnWidth(unsigned char c, int column) {
+  if (c == '\t') return 8 - (column - 1) % 8;
+  return c == '\f' || c == '\r' ? 0 : 1;
+}
+
+// Consumes one character of white space or a comment, keeping the line and column.
 inline void consume() {
   const unsigned char c = *theParser.input;
-  if (c == '\t') {
-    theParser.endColumn += 7 - (currentColumn() - 1) % 8;
-  } else if (c == '\f' || c == '\r') {
-    --theParser.endColumn;
+  if (c == '\t' || c == '\f' || c == '\r') {
+    theParser.endColumn += columnWidth(c, currentColumn()) - 1;
   }
   ++theParser.input;
   if (c == '\n') {

@@ -49,17 +49,10 @@ class QuietErrors {
   int saved_ = -1;
 };
 
-// The calculator's column just past the end of `line`: a tab moves on to the next stop of 8, a
-// form feed or a carriage return takes no room, every other character one.
+// The calculator's column just past the end of `line`.
 int endColumn(const char* line) {
   int column = 1;
-  for (; *line != '\0'; ++line) {
-    if (*line == '\t') {
-      column += 8 - (column - 1) % 8;
-    } else if (*line != '\f' && *line != '\r') {
-      ++column;
-    }
-  }
+  for (; *line != '\0'; ++line) column += columnWidth(static_cast<unsigned char>(*line), column);
   return column;
 }
 
