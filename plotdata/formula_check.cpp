@@ -1,13 +1,11 @@
 #include "plotdata/formula_check.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "calc/parser.h"
 #include "calc/parser_state.h"
+#include "calc/stderr_capture.h"
 #include "plotdata/line_comment.h"
 #include "plotdata/param_sheet.h"
 
@@ -27,27 +25,6 @@ constexpr const char kDivideByZero[] = "Divide by Zero";
 // The program's calculator and parser while a check runs; the records are large for a stack.
 Calculator savedCalculator;
 ParserState savedParser;
-
-// Standard error sent to /dev/null for the duration; restored by the destructor.
-class QuietErrors {
- public:
-  QuietErrors() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietErrors() {
-    std::fflush(stderr);
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_ = -1;
-};
 
 // The calculator's column just past the end of `line`.
 int endColumn(const char* line) {
@@ -85,7 +62,9 @@ void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
   std::memcpy(&savedCalculator, &theCalculator, sizeof theCalculator);
   std::memcpy(&savedParser, &theParser, sizeof theParser);
   {
-    QuietErrors quiet;
+    // The parser's overflow line goes to standard error; a check shows it in the note instead.
+    StderrCapture quiet;
+    quiet.begin();
     for (const char* preamble : kPreambles) {
       const char* message = nullptr;
       int column = 0;
@@ -98,6 +77,7 @@ void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
       std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
       break;
     }
+    quiet.end();
   }
   std::memcpy(&theCalculator, &savedCalculator, sizeof theCalculator);
   std::memcpy(&theParser, &savedParser, sizeof theParser);
