@@ -28,21 +28,21 @@ MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_), progr
 
   // Exit and Help are commands on the bar itself; Data and Plot open menus.
   QMenuBar* bar = menuBar();
-  addCommand(bar, "E&xit", kExitCommand);
+  addCommand(bar, "E&xit", MenuCommand::Exit);
   QMenu* data = bar->addMenu(QStringLiteral("&Data"));
-  addCommand(data, "&Fdata", kFdataCommand);
+  addCommand(data, "&Fdata", MenuCommand::Fdata);
   data->addSeparator();
-  addCommand(data, "&Gdata", kGdataCommand);
+  addCommand(data, "&Gdata", MenuCommand::Gdata);
   data->addSeparator();
-  addCommand(data, "&Open sheets...", kOpenSheetsCommand);
-  addCommand(data, "&Save sheets", kSaveSheetsCommand);
-  addCommand(data, "Save sheets &as...", kSaveSheetsAsCommand);
+  addCommand(data, "&Open sheets...", MenuCommand::OpenSheets);
+  addCommand(data, "&Save sheets", MenuCommand::SaveSheets);
+  addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs);
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
-  addCommand(plot, "&Screen", kScreenCommand);
-  addCommand(plot, "&Print", kPrintCommand);
+  addCommand(plot, "&Screen", MenuCommand::Screen);
+  addCommand(plot, "&Print", MenuCommand::Print);
   plot->addSeparator();
-  addCommand(plot, "&Export...", kExportCommand);
-  addCommand(bar, "&Help", kHelpCommand);
+  addCommand(plot, "&Export...", MenuCommand::Export);
+  addCommand(bar, "&Help", MenuCommand::Help);
 
   resize(640, 480);
   resetShell(this);
@@ -55,20 +55,16 @@ MainWindow::~MainWindow() {
   if (plotProgress() == &progress_) setPlotProgress(nullptr);
 }
 
-void MainWindow::addCommand(QWidget* menu, const char* text, int id) {
+void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command) {
   auto* action = new QAction(QString::fromLatin1(text), menu);
-  action->setData(id);
-  connect(action, &QAction::triggered, this, [id] {
-    Message message{MessageKind::Command};
-    message.command = id;
-    mainWndProc(message);
-  });
+  action->setData(static_cast<int>(command));
+  connect(action, &QAction::triggered, this, [command] { commandChosen(command); });
   menu->addAction(action);
-  commands_[id] = action;
+  commands_[command] = action;
 }
 
-QAction* MainWindow::commandAction(int id) const {
-  auto it = commands_.find(id);
+QAction* MainWindow::commandAction(MenuCommand command) const {
+  auto it = commands_.find(command);
   return it == commands_.end() ? nullptr : it->second;
 }
 
@@ -201,6 +197,6 @@ void MainWindow::destroyWindow() {
   for (auto& [handle, window] : popups_) {
     if (!window.isNull()) window->destroyWindow();
   }
-  mainWndProc(Message{MessageKind::Destroy});
+  mainWindowDestroyed();
   hide();
 }

@@ -33,8 +33,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   void showMessage(const char* text) override;
   void exportPlot() override;
 
-  // The menu entry of a command id; null for an unknown id.
-  QAction* commandAction(int id) const;
+  // The menu entry of a command; null for one the menu lacks.
+  QAction* commandAction(MenuCommand command) const;
   // The popup of a handle while it is open.
   PopupWindow* popup(WindowHandle window) const;
   QtCanvas* canvas() const { return canvas_; }
@@ -48,13 +48,13 @@ class MainWindow : public QMainWindow, public ShellHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void addCommand(QWidget* menu, const char* text, int id);
+  void addCommand(QWidget* menu, const char* text, MenuCommand command);
   void destroyWindow();
 
   QtCanvas* canvas_;
   QtWindow drawing_;
   PlotProgressDialog progress_;
-  std::map<int, QAction*> commands_;
+  std::map<MenuCommand, QAction*> commands_;
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;
   int quitCode_ = -1;

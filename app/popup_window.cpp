@@ -20,21 +20,21 @@ PopupWindow::~PopupWindow() {
   // A popup deleted along with its owner still runs its destruction first.
   if (!destroyed_) {
     destroyed_ = true;
-    subWndProc(handle_, Message{MessageKind::Destroy});
+    windowDestroyed(handle_);
   }
 }
 
 void PopupWindow::destroyWindow() {
   if (destroyed_) return;
   destroyed_ = true;
-  subWndProc(handle_, Message{MessageKind::Destroy});
+  windowDestroyed(handle_);
   hide();
   deleteLater();
 }
 
 void PopupWindow::resizeEvent(QResizeEvent* event) {
   QtCanvas::resizeEvent(event);
-  if (!destroyed_) subWndProc(handle_, Message{MessageKind::Size});
+  if (!destroyed_) windowResized(handle_);
 }
 
 void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -42,14 +42,12 @@ void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
   // Moves reach the window only over its own client area: not over its controls, and not
   // beyond its edges while a button is held.
   if (destroyed_ || !rect().contains(at) || childAt(at) != nullptr) return;
-  Message message{MessageKind::MouseMove};
-  message.position = packPosition(at.x(), at.y());
-  subWndProc(handle_, message);
+  mouseMoved(handle_, at.x(), at.y());
 }
 
 void PopupWindow::mousePressEvent(QMouseEvent* event) {
   if (destroyed_ || event->button() != Qt::LeftButton) return;
-  subWndProc(handle_, Message{MessageKind::LeftButtonDown});
+  leftButtonDown(handle_);
 }
 
 void PopupWindow::closeEvent(QCloseEvent* event) {
@@ -67,8 +65,5 @@ void PopupWindow::closeEvent(QCloseEvent* event) {
 
 void PopupWindow::notify(int notification, ControlHandle control) {
   if (destroyed_) return;
-  Message message{MessageKind::Command};
-  message.command = notification;
-  message.control = control;
-  subWndProc(handle_, message);
+  controlNotified(handle_, control, notification);
 }

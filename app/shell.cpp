@@ -101,9 +101,9 @@ bool isLivePlotWindow(const ShellState& shell, WindowHandle window) {
 }
 
 // The commands that end or reuse the surface, or draw themselves, wait for a plot under way.
-bool waitsForPlot(int command) {
-  return command == kExitCommand || command == kScreenCommand || command == kPrintCommand ||
-         command == kExportCommand;
+bool waitsForPlot(MenuCommand command) {
+  return command == MenuCommand::Exit || command == MenuCommand::Screen ||
+         command == MenuCommand::Print || command == MenuCommand::Export;
 }
 
 }  // namespace
@@ -131,94 +131,88 @@ bool drawDetachedPlot(Window& window) {
   return completed;
 }
 
-bool mainWndProc(const Message& message) {
+bool commandChosen(MenuCommand command) {
   ShellState& shell = shellState();
-  switch (message.kind) {
-    case MessageKind::Destroy:
-      shell.host->postQuit(0);
-      return true;
-    case MessageKind::Command:
-      if (waitsForPlot(message.command) &&
-          deferWhilePlotting([message] { mainWndProc(message); })) {
-        return true;
-      }
-      switch (message.command) {
-        case kExitCommand:
-          shell.host->closeWindow(shell.host->mainWindow());
-          return true;
-        case kFdataCommand:
-          openDataWindow(shell, "fdata", shell.fdataWindow, shell.fdataEditor, fdataSheet());
-          return true;
-        case kGdataCommand:
-          openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, gdataSheet());
-          return true;
-        case kOpenSheetsCommand:
-          openSheetsCommand(shell);
-          return true;
-        case kSaveSheetsCommand:
-        case kSaveSheetsAsCommand:
-          saveSheetsCommand(shell, message.command == kSaveSheetsAsCommand);
-          return true;
-        case kScreenCommand:
-          openPlotWindow(shell);
-          return true;
-        case kPrintCommand:
-          printOnce(shell);
-          return true;
-        case kExportCommand:
-          shell.host->exportPlot();
-          return true;
-        case kHelpCommand:
-          shell.host->showHelp(helpText, helpCaption);
-          return true;
-        default:
-          return false;
-      }
-    default:
-      return false;
+  if (waitsForPlot(command) && deferWhilePlotting([command] { commandChosen(command); })) {
+    return true;
   }
-}
-
-bool subWndProc(WindowHandle window, const Message& message) {
-  ShellState& shell = shellState();
-  PlotState& plot = plotState();
-  switch (message.kind) {
-    case MessageKind::Destroy:
-      destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
-      destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
-      if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
-        finishDrawing(*shell.currentSurface);
-        plot.plotted = 0;
-        dropSurface(shell);
-      }
+  switch (command) {
+    case MenuCommand::Exit:
+      shell.host->closeWindow(shell.host->mainWindow());
       return true;
-    case MessageKind::Size:
-      plot.plotted = 0;
-      if (shell.plotting) {
-        shell.sizedWhilePlotting = true;
-        // The window's picture was erased: the rest of the plot would be drawn on white.
-        if (window == shell.drawnWindow) requestPlotStop();
-      }
+    case MenuCommand::Fdata:
+      openDataWindow(shell, "fdata", shell.fdataWindow, shell.fdataEditor, fdataSheet());
       return true;
-    case MessageKind::Command:
-      // Matched by the control, against the fdata window's controls first.
-      if (shell.fdataEditor &&
-          dataWindowNotify(*shell.fdataEditor, message.command, message.control)) {
-        return true;
-      }
-      if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, message.command, message.control);
+    case MenuCommand::Gdata:
+      openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, gdataSheet());
       return true;
-    case MessageKind::MouseMove:
-      plot.mouseX = static_cast<int>(message.position & 0xFFFFu);
-      plot.mouseY = static_cast<int>(message.position >> 16);
-      if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
+    case MenuCommand::OpenSheets:
+      openSheetsCommand(shell);
       return true;
-    case MessageKind::LeftButtonDown:
-      if (isLivePlotWindow(shell, window)) {
-        busyPlot(shell, *shell.currentSurface, 0, window);
-        runAfterPlot(shell);
-      }
+    case MenuCommand::SaveSheets:
+    case MenuCommand::SaveSheetsAs:
+      saveSheetsCommand(shell, command == MenuCommand::SaveSheetsAs);
+      return true;
+    case MenuCommand::Screen:
+      openPlotWindow(shell);
+      return true;
+    case MenuCommand::Print:
+      printOnce(shell);
+      return true;
+    case MenuCommand::Export:
+      shell.host->exportPlot();
+      return true;
+    case MenuCommand::Help:
+      shell.host->showHelp(helpText, helpCaption);
       return true;
   }
   return false;
+}
+
+void mainWindowDestroyed() {
+  shellState().host->postQuit(0);
+}
+
+void windowDestroyed(WindowHandle window) {
+  ShellState& shell = shellState();
+  destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
+  destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
+  if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
+    finishDrawing(*shell.currentSurface);
+    plotState().plotted = 0;
+    dropSurface(shell);
+  }
+}
+
+void windowResized(WindowHandle window) {
+  ShellState& shell = shellState();
+  plotState().plotted = 0;
+  if (shell.plotting) {
+    shell.sizedWhilePlotting = true;
+    // The window's picture was erased: the rest of the plot would be drawn on white.
+    if (window == shell.drawnWindow) requestPlotStop();
+  }
+}
+
+// Matched by the control, against the fdata window's controls first; the window it came from
+// does not matter, as handles are never shared.
+void controlNotified(WindowHandle, ControlHandle control, int code) {
+  ShellState& shell = shellState();
+  if (shell.fdataEditor && dataWindowNotify(*shell.fdataEditor, code, control)) return;
+  if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, code, control);
+}
+
+// Any popup's moves set the position; only the live plot window draws the read-out for it.
+void mouseMoved(WindowHandle window, int x, int y) {
+  ShellState& shell = shellState();
+  plotState().mouseX = x;
+  plotState().mouseY = y;
+  if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
+}
+
+void leftButtonDown(WindowHandle window) {
+  ShellState& shell = shellState();
+  if (!isLivePlotWindow(shell, window)) return;
+  busyPlot(shell, *shell.currentSurface, 0, window);
+  runAfterPlot(shell);
 }

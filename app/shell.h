@@ -14,35 +14,19 @@
 
 struct PlotSurface;
 
-// The menu's command ids.
-enum MenuCommand {
-  kExitCommand = 10,
-  kFdataCommand = 30,
-  kGdataCommand = 40,
-  kOpenSheetsCommand = 41,
-  kSaveSheetsCommand = 42,
-  kSaveSheetsAsCommand = 43,
-  kScreenCommand = 50,
-  kPrintCommand = 60,
-  kExportCommand = 70,
-  kHelpCommand = 90,
+// The menu's command ids, which the menu entries carry as their data.
+enum class MenuCommand {
+  Exit = 10,
+  Fdata = 30,
+  Gdata = 40,
+  OpenSheets = 41,
+  SaveSheets = 42,
+  SaveSheetsAs = 43,
+  Screen = 50,
+  Print = 60,
+  Export = 70,
+  Help = 90,
 };
-
-enum class MessageKind { Destroy, Size, Command, MouseMove, LeftButtonDown };
-
-struct Message {
-  MessageKind kind;
-  // Command: the menu command id, or the notification code of a control.
-  int command = 0;
-  // Command: the control that sent the notification; 0 for a menu command.
-  ControlHandle control = 0;
-  // MouseMove: the client position, x in the low 16 bits and y in the high 16 bits.
-  unsigned position = 0;
-};
-
-inline unsigned packPosition(int x, int y) {
-  return (static_cast<unsigned>(x) & 0xFFFFu) | ((static_cast<unsigned>(y) & 0xFFFFu) << 16);
-}
 
 // The answers to "Save changes to FILE?".
 enum class SaveAnswer { Save, Discard, Cancel };
@@ -54,7 +38,7 @@ class ShellHost {
   virtual WindowHandle mainWindow() = 0;
   // A popup owned by the main window, at 30,50 with 200 x 200 over any earlier one.
   virtual WindowHandle createSubWindow(const char* title) = 0;
-  // Closes the window; its destruction reaches mainWndProc or subWndProc as Destroy.
+  // Closes the window; its destruction reaches mainWindowDestroyed or windowDestroyed.
   virtual void closeWindow(WindowHandle window) = 0;
   // The window a plot surface draws for; null when the window is gone.
   virtual Window* drawingWindow(WindowHandle window) = 0;
@@ -128,6 +112,17 @@ bool drawDetachedPlot(Window& window);
 extern const char helpText[];
 extern const char helpCaption[];
 
-// Both return false where the window system's default processing applies.
-bool mainWndProc(const Message& message);
-bool subWndProc(WindowHandle window, const Message& message);
+// What happens to the main window. A command the shell does not know returns false, and the
+// window system's default processing applies.
+bool commandChosen(MenuCommand command);
+void mainWindowDestroyed();
+
+// What happens to a popup; the routing tells data windows and plot windows apart by handle.
+void windowDestroyed(WindowHandle window);
+// Sent as well when a new popup is first shown.
+void windowResized(WindowHandle window);
+// `code` is the control's notification (kEditUpdated and the others in data_window.h).
+void controlNotified(WindowHandle window, ControlHandle control, int code);
+// The position in the window's client area.
+void mouseMoved(WindowHandle window, int x, int y);
+void leftButtonDown(WindowHandle window);

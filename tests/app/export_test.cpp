@@ -51,7 +51,7 @@ class ExportTest : public GuiTest {
       chosen = filter;
       return true;
     });
-    choose(kExportCommand);
+    choose(MenuCommand::Export);
   }
   QByteArray contents(const QString& name) {
     QFile file(dir.filePath(name));
@@ -248,7 +248,7 @@ TEST_F(ExportTest, AnUnwritableFileGivesABoxNamingItAndWritesNothing) {
   // A cancelled dialog does nothing at all.
   boxes.clear();
   setExportDialogHook([](QString&, ExportFormat&) { return false; });
-  choose(kExportCommand);
+  choose(MenuCommand::Export);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -283,7 +283,7 @@ TEST_F(ExportTest, TheDialogOffersTheThreeFormatsAndAddsTheChosenExtension) {
     name->setText("chosen");
     QMetaObject::invokeMethod(dialog, "accept");
   });
-  choose(kExportCommand);
+  choose(MenuCommand::Export);
   EXPECT_EQ(offered,
             (QStringList{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"}));
   EXPECT_TRUE(contents("chosen.pdf").startsWith("%PDF-"));

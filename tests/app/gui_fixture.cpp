@@ -70,7 +70,7 @@ void GuiTest::TearDown() {
   resetSheets();
 }
 
-void GuiTest::choose(int command) {
+void GuiTest::choose(MenuCommand command) {
   QAction* action = main->commandAction(command);
   ASSERT_NE(action, nullptr);
   action->trigger();
@@ -82,7 +82,7 @@ PopupWindow* GuiTest::plotWindow() {
 }
 
 PopupWindow* GuiTest::openPlotOf(int width, int height) {
-  choose(kScreenCommand);
+  choose(MenuCommand::Screen);
   PopupWindow* plot = plotWindow();
   if (plot) {
     plot->resize(width, height);
@@ -91,9 +91,9 @@ PopupWindow* GuiTest::openPlotOf(int width, int height) {
   return plot;
 }
 
-PopupWindow* GuiTest::dataWindow(int command) {
-  return main->popup(command == kFdataCommand ? shellState().fdataWindow
-                                              : shellState().gdataWindow);
+PopupWindow* GuiTest::dataWindow(MenuCommand command) {
+  return main->popup(command == MenuCommand::Fdata ? shellState().fdataWindow
+                                                   : shellState().gdataWindow);
 }
 
 QImage GuiTest::grabbed(QWidget* window) {

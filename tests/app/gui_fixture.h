@@ -32,11 +32,11 @@ class GuiTest : public ::testing::Test {
   void TearDown() override;
 
   // Chooses a menu command as the menu does.
-  void choose(int command);
+  void choose(MenuCommand command);
   PopupWindow* plotWindow();
   // Plot > Screen, and the new plot window resized so that its panels have room for pixels.
   PopupWindow* openPlotOf(int width, int height);
-  PopupWindow* dataWindow(int command);
+  PopupWindow* dataWindow(MenuCommand command);
   // The window as it shows on the screen.
   static QImage grabbed(QWidget* window);
   static void moveMouse(QWidget* window, QPoint at);

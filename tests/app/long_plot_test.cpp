@@ -158,10 +158,11 @@ TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
 TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
   struct Case {
     const char* name;
-    int command;
+    MenuCommand command;
   };
-  const Case cases[] = {
-      {"Screen", kScreenCommand}, {"Print", kPrintCommand}, {"Export", kExportCommand}};
+  const Case cases[] = {{"Screen", MenuCommand::Screen},
+                        {"Print", MenuCommand::Print},
+                        {"Export", MenuCommand::Export}};
   QTemporaryDir dir;
   setExportDialogHook([&](QString& path, ExportFormat& filter) {
     path = dir.filePath("plot.png");
@@ -183,10 +184,10 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
     EXPECT_TRUE(waited) << "the command waited for the plot";
     EXPECT_FALSE(shellState().plotting);
     EXPECT_EQ(plotState().plotted, 0);
-    if (c.command == kScreenCommand) {
+    if (c.command == MenuCommand::Screen) {
       EXPECT_NE(shellState().plotWindow, handle);
       EXPECT_TRUE(shellState().currentSurface);
-    } else if (c.command == kPrintCommand) {
+    } else if (c.command == MenuCommand::Print) {
       EXPECT_FALSE(shellState().currentSurface);
     } else {
       // The export ran its own plot to the end after the stopped one.
@@ -210,7 +211,7 @@ TEST_F(LongPlotTest, ExitAndTheCloseBoxWaitForThePlot) {
       if (closeBox) {
         main->close();
       } else {
-        choose(kExitCommand);
+        choose(MenuCommand::Exit);
       }
       EXPECT_EQ(main->quitCode(), -1);
     });
@@ -235,7 +236,7 @@ TEST_F(LongPlotTest, AStoppedExportWritesNothing) {
     click(plot, QPoint(10, 10));  // ignored: the export is drawing
     plot->close();
   };
-  choose(kExportCommand);
+  choose(MenuCommand::Export);
   QApplication::processEvents();
   EXPECT_EQ(scripted->begins, 1);
   EXPECT_EQ(scripted->reports, 2);

@@ -44,9 +44,9 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(bar[i]->text(), titles[i]);
   // Exit and Help are commands on the bar itself.
   EXPECT_EQ(bar[0]->menu(), nullptr);
-  EXPECT_EQ(bar[0]->data().toInt(), kExitCommand);
+  EXPECT_EQ(bar[0]->data().toInt(), static_cast<int>(MenuCommand::Exit));
   EXPECT_EQ(bar[3]->menu(), nullptr);
-  EXPECT_EQ(bar[3]->data().toInt(), kHelpCommand);
+  EXPECT_EQ(bar[3]->data().toInt(), static_cast<int>(MenuCommand::Help));
 
   struct Item {
     const char* text;
@@ -76,8 +76,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
 }
 
 TEST_F(MainWindowTest, PopupsOpenOwnedAtTheSamePlace) {
-  choose(kFdataCommand);
-  choose(kScreenCommand);
+  choose(MenuCommand::Fdata);
+  choose(MenuCommand::Screen);
   const struct {
     WindowHandle handle;
     const char* title;
@@ -104,7 +104,7 @@ TEST_F(MainWindowTest, HelpBoxShowsTheTextInColumnsWithOneOkButton) {
     buttons = box.standardButtons();
     return QMessageBox::Ok;
   });
-  choose(kHelpCommand);
+  choose(MenuCommand::Help);
   EXPECT_EQ(title, "Curvix ");
   EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
   const QImage before = grabbed(plot);
   answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
   setPrinters(nullptr);
-  choose(kPrintCommand);
+  choose(MenuCommand::Print);
   click(plot, QPoint(20, 20));
   moveMouse(plot, QPoint(150, 150));
   EXPECT_EQ(grabbed(plot), before);
@@ -203,8 +203,8 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
 }
 
 TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
-  choose(kFdataCommand);
-  PopupWindow* fdata = dataWindow(kFdataCommand);
+  choose(MenuCommand::Fdata);
+  PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
   ASSERT_NE(fdata, nullptr);
   QListWidget* list = fdata->controls().list();
   QLineEdit* edit = fdata->controls().edit();
@@ -242,8 +242,8 @@ TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
 }
 
 TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
-  choose(kGdataCommand);
-  PopupWindow* gdata = dataWindow(kGdataCommand);
+  choose(MenuCommand::Gdata);
+  PopupWindow* gdata = dataWindow(MenuCommand::Gdata);
   ASSERT_NE(gdata, nullptr);
   QLineEdit* edit = gdata->controls().edit();
   edit->selectAll();
@@ -254,24 +254,24 @@ TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   EXPECT_STREQ(gdataSheet().rows[1].value, "-5");
   EXPECT_FALSE(shellState().gdataEditor);
 
-  choose(kGdataCommand);
-  PopupWindow* again = dataWindow(kGdataCommand);
+  choose(MenuCommand::Gdata);
+  PopupWindow* again = dataWindow(MenuCommand::Gdata);
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->handle(), closed);
   EXPECT_EQ(again->controls().list()->item(0)->text().toStdString(), "x0        = -5");
 }
 
 TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero) {
-  choose(kFdataCommand);
-  choose(kGdataCommand);
-  QLineEdit* fdataEdit = dataWindow(kFdataCommand)->controls().edit();
-  QLineEdit* gdataEdit = dataWindow(kGdataCommand)->controls().edit();
+  choose(MenuCommand::Fdata);
+  choose(MenuCommand::Gdata);
+  QLineEdit* fdataEdit = dataWindow(MenuCommand::Fdata)->controls().edit();
+  QLineEdit* gdataEdit = dataWindow(MenuCommand::Gdata)->controls().edit();
   fdataEdit->selectAll();
   QTest::keyClicks(fdataEdit, "a    = 2");
   gdataEdit->selectAll();
   QTest::keyClicks(gdataEdit, "x0        = 1");
 
-  QTimer::singleShot(0, main.get(), [this] { main->commandAction(kExitCommand)->trigger(); });
+  QTimer::singleShot(0, main.get(), [this] { main->commandAction(MenuCommand::Exit)->trigger(); });
   // The loop is bounded in case Exit never ends it.
   QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
   const int code = QApplication::exec();
@@ -285,8 +285,8 @@ TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero)
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
-  choose(kFdataCommand);
-  QLineEdit* edit = dataWindow(kFdataCommand)->controls().edit();
+  choose(MenuCommand::Fdata);
+  QLineEdit* edit = dataWindow(MenuCommand::Fdata)->controls().edit();
   edit->selectAll();
   QTest::keyClicks(edit, "a    = 7");
   main->close();
@@ -342,7 +342,7 @@ class PrintCommandTest : public MainWindowTest {
 
 TEST_F(PrintCommandTest, AsksThenPrintsOnePageOnTheDefaultPrinter) {
   answers = {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok};
-  choose(kPrintCommand);
+  choose(MenuCommand::Print);
   EXPECT_EQ(boxes, QStringList({"Shall we print to |Office", "Notice|Colour ?",
                                 "Note|Printing is Finished"}));
   ASSERT_EQ(fake.jobsFor, std::vector<std::string>{"Office"});
@@ -363,7 +363,7 @@ TEST_F(PrintCommandTest, AsksThenPrintsOnePageOnTheDefaultPrinter) {
 
 TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
   answers = {QMessageBox::No};
-  choose(kPrintCommand);
+  choose(MenuCommand::Print);
   EXPECT_EQ(boxes, QStringList({"Shall we print to |Office"}));
   EXPECT_TRUE(fake.jobsFor.empty());
   const QImage image = grabbed(main->canvas());
@@ -375,7 +375,7 @@ TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {
   click(plot, middle(plot));
   const QImage before = grabbed(plot);
   fake.name.clear();
-  choose(kPrintCommand);
+  choose(MenuCommand::Print);
   ASSERT_EQ(boxes.size(), 1);
   EXPECT_EQ(boxes[0], "Note|No default printer is set up");
   EXPECT_TRUE(fake.jobsFor.empty());

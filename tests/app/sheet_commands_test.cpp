@@ -46,8 +46,8 @@ class SheetCommandsTest : public GuiTest {
 
   // Opens the fdata window and types `line` over its line `index`, without storing it.
   QLineEdit* typeInFdata(int index, const char* line) {
-    choose(kFdataCommand);
-    PopupWindow* window = dataWindow(kFdataCommand);
+    choose(MenuCommand::Fdata);
+    PopupWindow* window = dataWindow(MenuCommand::Fdata);
     QListWidget* list = window->controls().list();
     list->setCurrentRow(index);
     emit list->itemDoubleClicked(list->item(index));
@@ -64,7 +64,7 @@ class SheetCommandsTest : public GuiTest {
 
 TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
   chosen << QString::fromStdString(at("plot.curvix"));
-  choose(kSaveSheetsCommand);
+  choose(MenuCommand::SaveSheets);
   EXPECT_EQ(dialogs, QStringList{"Save sheets as|Curvix sheets (*.curvix)|save"});
   EXPECT_EQ(contents(at("plot.curvix")), defaultsText());
   EXPECT_EQ(shellState().sheetFile, at("plot.curvix"));
@@ -72,7 +72,7 @@ TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
   // Now the file is in use: Save writes it without asking, with the lines of an open data
   // window as they stand, as "u" would store them.
   typeInFdata(5, "nf   = 3");
-  choose(kSaveSheetsCommand);
+  choose(MenuCommand::SaveSheets);
   EXPECT_EQ(dialogs.size(), 1);
   EXPECT_NE(contents(at("plot.curvix")).find("\nnf   = 3\n"), std::string::npos);
   EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "3");
@@ -81,19 +81,19 @@ TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
 
 TEST_F(SheetCommandsTest, SaveAsAlwaysAsksAndACancelledDialogSavesNothing) {
   chosen << QString::fromStdString(at("one.curvix"));
-  choose(kSaveSheetsAsCommand);
-  choose(kSaveSheetsAsCommand);  // cancelled
+  choose(MenuCommand::SaveSheetsAs);
+  choose(MenuCommand::SaveSheetsAs);  // cancelled
   EXPECT_EQ(dialogs.size(), 2);
   EXPECT_EQ(shellState().sheetFile, at("one.curvix"));
   chosen << QString::fromStdString(at("two.curvix"));
-  choose(kSaveSheetsAsCommand);
+  choose(MenuCommand::SaveSheetsAs);
   EXPECT_EQ(contents(at("two.curvix")), defaultsText());
   EXPECT_EQ(shellState().sheetFile, at("two.curvix"));
 }
 
 TEST_F(SheetCommandsTest, FailedSaveNamesTheFileAndKeepsTheFileInUse) {
   chosen << QString::fromStdString(at("missing/plot.curvix"));
-  choose(kSaveSheetsCommand);
+  choose(MenuCommand::SaveSheets);
   EXPECT_EQ(boxes, QStringList{QString::fromStdString(
                        "curvix|Cannot save the sheets: " + at("missing/plot.curvix") +
                        ": No such file or directory")});
@@ -103,23 +103,23 @@ TEST_F(SheetCommandsTest, FailedSaveNamesTheFileAndKeepsTheFileInUse) {
 TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
   put(at("damped.curvix"),
       std::string(kHead) + "[fdata]\nnf = 2\ny1 = exp(-x)*sin(a*x)\n[gdata]\ntitle = Damped\n");
-  choose(kFdataCommand);
+  choose(MenuCommand::Fdata);
   setRowLine(gdataSheet().rows[kGdataX1], "x1        = 99");  // not named: back to its default
   chosen << QString::fromStdString(at("damped.curvix"));
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   EXPECT_EQ(dialogs, QStringList{"Open sheets|Curvix sheets (*.curvix)|open"});
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = exp(-x)*sin(a*x)");
   EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "Damped");
   EXPECT_STREQ(gdataSheet().rows[kGdataX1].value, "10");
-  QListWidget* list = dataWindow(kFdataCommand)->controls().list();
+  QListWidget* list = dataWindow(MenuCommand::Fdata)->controls().list();
   ASSERT_EQ(list->count(), 11);
   EXPECT_EQ(list->item(5)->text(), "nf   = 2");
   EXPECT_EQ(list->item(6)->text(), "y1   = exp(-x)*sin(a*x)");
-  EXPECT_EQ(dataWindow(kFdataCommand)->controls().edit()->text(), "a    = 1");
+  EXPECT_EQ(dataWindow(MenuCommand::Fdata)->controls().edit()->text(), "a    = 1");
   EXPECT_EQ(shellState().sheetFile, at("damped.curvix"));
   // Nothing changed since: Exit asks nothing.
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(main->quitCode(), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
   setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
   const ParamSheet before = fdataSheet();
   chosen << QString::fromStdString(at("bad.curvix"));
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes, QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
                                                       ":4: unknown row \"z1\"")});
   EXPECT_TRUE(sameSheet(fdataSheet(), before));
@@ -139,7 +139,7 @@ TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
 // Without a file in use the program ends as it always did: no question, whatever was edited.
 TEST_F(SheetCommandsTest, ExitWithoutAFileInUseAsksNothing) {
   typeInFdata(0, "a    = 7");
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(main->quitCode(), 0);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 7");  // stored back on the way out
@@ -149,17 +149,17 @@ TEST_F(SheetCommandsTest, ExitWithoutAFileInUseAsksNothing) {
 TEST_F(SheetCommandsTest, ExitWithUnsavedChangesAsks) {
   put(at("plot.curvix"), defaultsText());
   chosen << QString::fromStdString(at("plot.curvix"));
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   typeInFdata(0, "a    = 7");
   const QString question =
       QString::fromStdString("curvix|Save changes to " + at("plot.curvix") + "?");
 
   answers << QMessageBox::Cancel;
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   EXPECT_EQ(boxes, QStringList{question});
   EXPECT_TRUE(running());
   EXPECT_TRUE(main->isVisible());
-  EXPECT_NE(dataWindow(kFdataCommand), nullptr);
+  EXPECT_NE(dataWindow(MenuCommand::Fdata), nullptr);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");  // Cancel stores nothing
 
   answers << QMessageBox::Cancel;
@@ -168,7 +168,7 @@ TEST_F(SheetCommandsTest, ExitWithUnsavedChangesAsks) {
   EXPECT_TRUE(running());
 
   answers << QMessageBox::Discard;
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   EXPECT_EQ(boxes.size(), 3);
   EXPECT_EQ(main->quitCode(), 0);
   EXPECT_EQ(contents(at("plot.curvix")), defaultsText());
@@ -176,10 +176,10 @@ TEST_F(SheetCommandsTest, ExitWithUnsavedChangesAsks) {
 
 TEST_F(SheetCommandsTest, SaveAtExitWritesTheFileFirst) {
   chosen << QString::fromStdString(at("plot.curvix"));
-  choose(kSaveSheetsAsCommand);
+  choose(MenuCommand::SaveSheetsAs);
   typeInFdata(5, "nf   = 4");
   answers << QMessageBox::Save;
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_EQ(main->quitCode(), 0);
   ParamSheet fdata, gdata;
@@ -192,12 +192,12 @@ TEST_F(SheetCommandsTest, SaveAtExitWritesTheFileFirst) {
 TEST_F(SheetCommandsTest, FailedSaveAtExitKeepsTheProgramRunning) {
   chosen << QString::fromStdString(at("sub/plot.curvix"));
   ASSERT_EQ(mkdir(at("sub").c_str(), 0755), 0);
-  choose(kSaveSheetsAsCommand);
+  choose(MenuCommand::SaveSheetsAs);
   ASSERT_EQ(unlink(at("sub/plot.curvix").c_str()), 0);
   ASSERT_EQ(rmdir(at("sub").c_str()), 0);
   typeInFdata(0, "a    = 2");
   answers << QMessageBox::Save;
-  choose(kExitCommand);
+  choose(MenuCommand::Exit);
   ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[1].startsWith("curvix|Cannot save the sheets: "));
   EXPECT_TRUE(running());
@@ -207,19 +207,19 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
   put(at("first.curvix"), defaultsText());
   put(at("second.curvix"), std::string(kHead) + "[fdata]\nnf = 5\n");
   chosen << QString::fromStdString(at("first.curvix"));
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
 
   chosen << QString::fromStdString(at("second.curvix"));
   answers << QMessageBox::Cancel;
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
   EXPECT_EQ(shellState().sheetFile, at("first.curvix"));
 
   chosen << QString::fromStdString(at("second.curvix"));
   answers << QMessageBox::Save;
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes.size(), 2);
   EXPECT_NE(contents(at("first.curvix")).find("\na    = 3\n"), std::string::npos);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");
@@ -231,11 +231,11 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
 TEST_F(SheetCommandsTest, ReopeningTheFileInUseAfterSavingGivesTheSavedSheets) {
   put(at("plot.curvix"), defaultsText());
   chosen << QString::fromStdString(at("plot.curvix"));
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
   chosen << QString::fromStdString(at("plot.curvix"));
   answers << QMessageBox::Save;
-  choose(kOpenSheetsCommand);
+  choose(MenuCommand::OpenSheets);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
 }
 
@@ -251,7 +251,7 @@ TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
   openSheetsAtStart(shellState(), at("new.curvix").c_str());
   EXPECT_EQ(shellState().sheetFile, at("new.curvix"));
   EXPECT_FALSE(std::ifstream(at("new.curvix")).good());
-  choose(kSaveSheetsCommand);
+  choose(MenuCommand::SaveSheets);
   EXPECT_TRUE(dialogs.isEmpty());
   EXPECT_EQ(contents(at("new.curvix")), defaultsText());
 
@@ -277,7 +277,7 @@ TEST_F(SheetCommandsTest, EnterInTheEditBoxStoresTheLines) {
 
 TEST_F(SheetCommandsTest, RejectedFormulaShowsAHint) {
   QLineEdit* edit = typeInFdata(6, "y1   = (");
-  QListWidget* list = dataWindow(kFdataCommand)->controls().list();
+  QListWidget* list = dataWindow(MenuCommand::Fdata)->controls().list();
   EXPECT_EQ(list->item(6)->toolTip(), "Unexpected eof at column 9");
   EXPECT_EQ(edit->toolTip(), "Unexpected eof at column 9");
   EXPECT_EQ(list->item(0)->toolTip(), "");

@@ -64,14 +64,14 @@ class FakeHost : public ShellHost {
     const WindowHandle handle = next++;
     popups[handle] = std::make_unique<FakePopup>(handle);
     popups[handle]->title = title;
-    subWndProc(handle, Message{MessageKind::Size});  // a new window is sized when shown
+    windowResized(handle);  // a new window is sized when shown
     return handle;
   }
   void closeWindow(WindowHandle window) override {
     if (window == kMain) {
       for (auto& [handle, popup] : popups) destroy(handle);
       mainAlive = false;
-      mainWndProc(Message{MessageKind::Destroy});
+      mainWindowDestroyed();
       return;
     }
     destroy(window);
@@ -90,7 +90,7 @@ class FakeHost : public ShellHost {
   void destroy(WindowHandle window) {
     FakePopup& popup = *popups.at(window);
     if (!popup.alive) return;
-    subWndProc(window, Message{MessageKind::Destroy});
+    windowDestroyed(window);
     popup.alive = false;
   }
   FakePopup& popup(WindowHandle window) { return *popups.at(window); }
@@ -120,19 +120,6 @@ class NamedPrinter : public Printers {
   std::unique_ptr<PrintJob> startJob(const char*) override { return nullptr; }
 };
 
-Message command(int id) {
-  Message message{MessageKind::Command};
-  message.command = id;
-  return message;
-}
-Message mouseMove(int x, int y) {
-  Message message{MessageKind::MouseMove};
-  message.position = packPosition(x, y);
-  return message;
-}
-const Message kClick{MessageKind::LeftButtonDown};
-const Message kResize{MessageKind::Size};
-
 class ShellRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,21 +131,20 @@ class ShellRoutingTest : public ::testing::Test {
     resetSheets();
   }
   WindowHandle openPlot() {
-    mainWndProc(command(kScreenCommand));
+    commandChosen(MenuCommand::Screen);
     return shellState().plotWindow;
   }
 
   FakeHost host;
 };
 
-TEST_F(ShellRoutingTest, UnknownCommandsAndMessagesGetTheDefaultProcessing) {
-  EXPECT_FALSE(mainWndProc(command(11)));
-  EXPECT_FALSE(mainWndProc(Message{MessageKind::MouseMove}));
+TEST_F(ShellRoutingTest, UnknownCommandsGetTheDefaultProcessing) {
+  EXPECT_FALSE(commandChosen(static_cast<MenuCommand>(11)));
   EXPECT_TRUE(host.popups.empty());
 }
 
 TEST_F(ShellRoutingTest, HelpShowsTheTextUnderItsCaption) {
-  EXPECT_TRUE(mainWndProc(command(kHelpCommand)));
+  EXPECT_TRUE(commandChosen(MenuCommand::Help));
   EXPECT_EQ(host.helpShown, std::string("Curvix |") + helpText);
 }
 
@@ -188,9 +174,9 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
 }
 
 TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
-  mainWndProc(command(kFdataCommand));
-  mainWndProc(command(kFdataCommand));
-  mainWndProc(command(kGdataCommand));
+  commandChosen(MenuCommand::Fdata);
+  commandChosen(MenuCommand::Fdata);
+  commandChosen(MenuCommand::Gdata);
   ASSERT_EQ(host.popups.size(), 2u);
   const ShellState& shell = shellState();
   EXPECT_EQ(host.popup(shell.fdataWindow).title, "fdata");
@@ -201,39 +187,33 @@ TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
 }
 
 TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
-  mainWndProc(command(kFdataCommand));
-  mainWndProc(command(kGdataCommand));
+  commandChosen(MenuCommand::Fdata);
+  commandChosen(MenuCommand::Gdata);
   ShellState& shell = shellState();
   FakeControls& gdata = host.popup(shell.gdataWindow).controls;
   gdata.editContents = "x0        = -5";
-  Message typed = command(kEditUpdated);
-  typed.control = gdata.edit;
-  subWndProc(shell.gdataWindow, typed);
+  controlNotified(shell.gdataWindow, gdata.edit, kEditUpdated);
   EXPECT_EQ(gdata.lines[0], "x0        = -5");
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lines[0], "a    = 1");
 
-  Message clicked = command(kButtonClicked);
-  clicked.control = gdata.button;
-  subWndProc(shell.gdataWindow, clicked);
+  controlNotified(shell.gdataWindow, gdata.button, kButtonClicked);
   EXPECT_STREQ(gdataSheet().rows[1].value, "-5");
   EXPECT_STREQ(fdataSheet().rows[1].value, "1");
 }
 
 TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
-  mainWndProc(command(kFdataCommand));
+  commandChosen(MenuCommand::Fdata);
   const WindowHandle first = shellState().fdataWindow;
   FakeControls& controls = host.popup(first).controls;
   controls.editContents = "a    = 3";
-  Message typed = command(kEditUpdated);
-  typed.control = controls.edit;
-  subWndProc(first, typed);
+  controlNotified(first, controls.edit, kEditUpdated);
   host.closeWindow(first);
   EXPECT_FALSE(shellState().fdataEditor);
   EXPECT_EQ(shellState().fdataWindow, first);  // the handle outlives its window
   EXPECT_EQ(controls.closed, 1);
   EXPECT_STREQ(fdataSheet().rows[1].value, "3");
 
-  mainWndProc(command(kFdataCommand));
+  commandChosen(MenuCommand::Fdata);
   const WindowHandle second = shellState().fdataWindow;
   EXPECT_NE(second, first);
   EXPECT_EQ(host.popup(second).controls.lines[0], "a    = 3");
@@ -244,52 +224,50 @@ TEST_F(ShellRoutingTest, ClickPlotsAndMouseMovesDrawTheReadoutUntilAResize) {
   EXPECT_EQ(host.popup(plot).title, "plot");
   EXPECT_EQ(host.drawnOn(plot), "");  // nothing until a click
 
-  subWndProc(plot, mouseMove(100, 100));
+  mouseMoved(plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
   EXPECT_EQ(plotState().plotted, 1);
   EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
 
-  subWndProc(plot, mouseMove(100, 100));
+  mouseMoved(plot, 100, 100);
   EXPECT_EQ(plotState().mouseX, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 
-  subWndProc(plot, kResize);
+  windowResized(plot);
   EXPECT_EQ(plotState().plotted, 0);
-  subWndProc(plot, mouseMove(120, 100));
+  mouseMoved(plot, 120, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
-  subWndProc(plot, kClick);
-  subWndProc(plot, mouseMove(120, 100));
+  leftButtonDown(plot);
+  mouseMoved(plot, 120, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 }
 
 TEST_F(ShellRoutingTest, AnyPopupsResizeStopsTheReadout) {
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
-  mainWndProc(command(kGdataCommand));  // the new window's first size
+  leftButtonDown(plot);
+  commandChosen(MenuCommand::Gdata);  // the new window's first size
   EXPECT_EQ(plotState().plotted, 0);
   host.drawnOn(plot);
-  subWndProc(plot, mouseMove(100, 100));
+  mouseMoved(plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
 TEST_F(ShellRoutingTest, MouseOverADataWindowMovesThePositionButDrawsNothing) {
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
-  mainWndProc(command(kFdataCommand));
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
+  commandChosen(MenuCommand::Fdata);
+  leftButtonDown(plot);
   host.drawnOn(plot);
-  subWndProc(shellState().fdataWindow, mouseMove(33, 44));
+  mouseMoved(shellState().fdataWindow, 33, 44);
   EXPECT_EQ(plotState().mouseX, 33);
   EXPECT_EQ(plotState().mouseY, 44);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
-TEST_F(ShellRoutingTest, MousePositionIsTakenFromTheLowAndHighWords) {
+TEST_F(ShellRoutingTest, MousePositionIsKeptAsGiven) {
   const WindowHandle plot = openPlot();
-  Message move{MessageKind::MouseMove};
-  move.position = 0xFFFF0001u;
-  subWndProc(plot, move);
+  mouseMoved(plot, 1, 65535);
   EXPECT_EQ(plotState().mouseX, 1);
   EXPECT_EQ(plotState().mouseY, 65535);
 }
@@ -298,10 +276,10 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
   const WindowHandle first = openPlot();
   const WindowHandle second = openPlot();
   EXPECT_NE(first, second);
-  subWndProc(first, kClick);
+  leftButtonDown(first);
   EXPECT_EQ(host.drawnOn(first), "");
   EXPECT_EQ(plotState().plotted, 0);
-  subWndProc(second, kClick);
+  leftButtonDown(second);
   EXPECT_NE(host.drawnOn(second), "");
 
   // Destroying the inert window touches nothing.
@@ -312,18 +290,18 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
   host.drawnOn(plot);
-  mainWndProc(command(kPrintCommand));
+  commandChosen(MenuCommand::Print);
   EXPECT_FALSE(shellState().currentSurface);
-  subWndProc(plot, kClick);
-  subWndProc(plot, mouseMove(100, 100));
+  leftButtonDown(plot);
+  mouseMoved(plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
   // The screen target the plot window had was given back with its surface.
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle fresh = openPlot();
-  subWndProc(fresh, kClick);
+  leftButtonDown(fresh);
   EXPECT_NE(host.drawnOn(fresh), "");
 }
 
@@ -331,17 +309,17 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   NamedPrinter printer;
   setPrinters(&printer);
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
   host.drawnOn(plot);
   // The print set-up asks whether to print, and the plot goes onto the main window when the
   // answer is no; while the question is open the user clicks in the plot window, moves over it
   // and closes it.
   host.main.whileBoxIsOpen = [&] {
-    subWndProc(plot, kClick);
-    subWndProc(plot, mouseMove(100, 100));
+    leftButtonDown(plot);
+    mouseMoved(plot, 100, 100);
     host.closeWindow(plot);
   };
-  mainWndProc(command(kPrintCommand));
+  commandChosen(MenuCommand::Print);
   EXPECT_EQ(host.main.questions.size(), 1u);
   EXPECT_EQ(host.drawnOn(plot), "");
   EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
@@ -352,9 +330,9 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
 
 TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
   host.drawnOn(plot);
-  mainWndProc(command(kPrintCommand));
+  commandChosen(MenuCommand::Print);
   EXPECT_EQ(host.main.questions, std::vector<std::string>{"Note|No default printer is set up"});
   // Neither window got anything: the main window's screen target was not even taken.
   EXPECT_EQ(host.main.target.trace(), "");
@@ -365,20 +343,20 @@ TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
   const WindowHandle plot = openPlot();
-  subWndProc(plot, kClick);
+  leftButtonDown(plot);
   host.closeWindow(plot);
   EXPECT_FALSE(shellState().currentSurface);
   EXPECT_EQ(plotState().plotted, 0);
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle again = openPlot();
-  subWndProc(again, kClick);
+  leftButtonDown(again);
   EXPECT_NE(host.drawnOn(again), "");
 }
 
 TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
-  mainWndProc(command(kFdataCommand));
-  mainWndProc(command(kGdataCommand));
+  commandChosen(MenuCommand::Fdata);
+  commandChosen(MenuCommand::Gdata);
   ShellState& shell = shellState();
   FakeControls& fdata = host.popup(shell.fdataWindow).controls;
   FakeControls& gdata = host.popup(shell.gdataWindow).controls;
@@ -386,7 +364,7 @@ TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
   gdata.lines[4] = "n         = 50";
   openPlot();
 
-  mainWndProc(command(kExitCommand));
+  commandChosen(MenuCommand::Exit);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_FALSE(host.mainAlive);
   EXPECT_STREQ(fdataSheet().rows[6].value, "3");

@@ -165,7 +165,7 @@ class PrintTest : public GuiTest {
   QString printOnce(bool colour) {
     const std::set<QString> before = pdfsIn(status["pdf"]);
     answers = {QMessageBox::Yes, colour ? QMessageBox::Yes : QMessageBox::No, QMessageBox::Ok};
-    choose(kPrintCommand);
+    choose(MenuCommand::Print);
     const QString queue = status["queue"];
     EXPECT_EQ(boxes, QStringList({"Shall we print to |" + queue, QStringLiteral("Notice|Colour ?"),
                                   QStringLiteral("Note|Printing is Finished")}));
