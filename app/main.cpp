@@ -54,10 +54,11 @@ int main(int argc, char** argv) {
   setPrinters(&printerAccess);
   int code = 0;
   {
-    MainWindow window;
+    ShellState shell;
+    MainWindow window(shell);
     window.show();
     if (!arguments.isEmpty()) {
-      openSheetsAtStart(shellState(), arguments[0].toLocal8Bit().constData());
+      openSheetsAtStart(shell, arguments[0].toLocal8Bit().constData());
     }
     code = app.exec();
   }

@@ -22,7 +22,8 @@ constexpr int kExportWidth = 640, kExportHeight = 480;
 
 }  // namespace
 
-MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_), progress_(this) {
+MainWindow::MainWindow(ShellState& shell)
+    : shell_(shell), canvas_(new QtCanvas(this)), drawing_(canvas_), progress_(this) {
   setWindowTitle(QStringLiteral("curvix"));
   setCentralWidget(canvas_);
 
@@ -45,20 +46,20 @@ MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_), progr
   addCommand(bar, "&Help", MenuCommand::Help);
 
   resize(640, 480);
-  resetShell(this);
+  shell_.host = this;
   setPlotProgress(&progress_);
 }
 
 MainWindow::~MainWindow() {
   destroyWindow();
-  resetShell(nullptr);
+  resetShell(shell_, nullptr);
   if (plotProgress() == &progress_) setPlotProgress(nullptr);
 }
 
 void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command) {
   auto* action = new QAction(QString::fromLatin1(text), menu);
   action->setData(static_cast<int>(command));
-  connect(action, &QAction::triggered, this, [command] { commandChosen(command); });
+  connect(action, &QAction::triggered, this, [this, command] { commandChosen(shell_, command); });
   menu->addAction(action);
   commands_[command] = action;
 }
@@ -76,7 +77,7 @@ PopupWindow* MainWindow::popup(WindowHandle window) const {
 
 WindowHandle MainWindow::createSubWindow(const char* title) {
   const WindowHandle handle = nextHandle_++;
-  auto* window = new PopupWindow(this, handle, title, [this] { return nextHandle_++; });
+  auto* window = new PopupWindow(this, shell_, handle, title, [this] { return nextHandle_++; });
   popups_[handle] = window;
   window->move(kPopupX, kPopupY);
   window->resize(kPopupWidth, kPopupHeight);
@@ -151,7 +152,7 @@ void MainWindow::exportPlot() {
   if (!askExportFile(this, path, format)) return;
 
   // Read after the dialog, during which the plot window stays usable.
-  QtCanvas* shown = popup(shellState().plotWindow);
+  QtCanvas* shown = popup(shell_.plotWindow);
   if (shown == nullptr) shown = canvas_;
   const bool plotWindowOpen = shown != canvas_;
   const int width = plotWindowOpen ? shown->width() : kExportWidth;
@@ -161,7 +162,7 @@ void MainWindow::exportPlot() {
   QString error = QStringLiteral("there is not enough memory for the picture");
   if (picture.usable()) {
     TargetWindow window(&picture.target(), width, height);
-    if (!drawDetachedPlot(window)) return;
+    if (!drawDetachedPlot(shell_, window)) return;
     QByteArray bytes;
     if (picture.finish(bytes, error) && writeFileAtomically(path, bytes, error)) return;
   }
@@ -175,13 +176,13 @@ void MainWindow::exportPlot() {
 // when the driver has returned; unsaved changes to a sheet file in use are asked about first, and
 // Cancel keeps the program running.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (deferWhilePlotting([window = QPointer<MainWindow>(this)] {
+  if (deferWhilePlotting(shell_, [window = QPointer<MainWindow>(this)] {
         if (window) window->close();
       })) {
     event->ignore();
     return;
   }
-  if (!destroyed_ && !maySheetsClose(shellState())) {
+  if (!destroyed_ && !maySheetsClose(shell_)) {
     event->ignore();
     return;
   }
@@ -197,6 +198,6 @@ void MainWindow::destroyWindow() {
   for (auto& [handle, window] : popups_) {
     if (!window.isNull()) window->destroyWindow();
   }
-  mainWindowDestroyed();
+  mainWindowDestroyed(shell_);
   hide();
 }

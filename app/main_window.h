@@ -17,7 +17,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   Q_OBJECT
 
  public:
-  MainWindow();
+  // Routes through `shell`, which outlives the window.
+  explicit MainWindow(ShellState& shell);
   ~MainWindow() override;
 
   // ShellHost
@@ -51,6 +52,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   void addCommand(QWidget* menu, const char* text, MenuCommand command);
   void destroyWindow();
 
+  ShellState& shell_;
   QtCanvas* canvas_;
   QtWindow drawing_;
   PlotProgressDialog progress_;

@@ -4,9 +4,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-PopupWindow::PopupWindow(QWidget* owner, WindowHandle handle, const char* title,
+PopupWindow::PopupWindow(QWidget* owner, ShellState& shell, WindowHandle handle, const char* title,
                          std::function<ControlHandle()> nextControlHandle)
     : QtCanvas(owner, Qt::Window),
+      shell_(shell),
       handle_(handle),
       window_(this),
       controls_(
@@ -20,21 +21,21 @@ PopupWindow::~PopupWindow() {
   // A popup deleted along with its owner still runs its destruction first.
   if (!destroyed_) {
     destroyed_ = true;
-    windowDestroyed(handle_);
+    windowDestroyed(shell_, handle_);
   }
 }
 
 void PopupWindow::destroyWindow() {
   if (destroyed_) return;
   destroyed_ = true;
-  windowDestroyed(handle_);
+  windowDestroyed(shell_, handle_);
   hide();
   deleteLater();
 }
 
 void PopupWindow::resizeEvent(QResizeEvent* event) {
   QtCanvas::resizeEvent(event);
-  if (!destroyed_) windowResized(handle_);
+  if (!destroyed_) windowResized(shell_, handle_);
 }
 
 void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -42,18 +43,18 @@ void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
   // Moves reach the window only over its own client area: not over its controls, and not
   // beyond its edges while a button is held.
   if (destroyed_ || !rect().contains(at) || childAt(at) != nullptr) return;
-  mouseMoved(handle_, at.x(), at.y());
+  mouseMoved(shell_, handle_, at.x(), at.y());
 }
 
 void PopupWindow::mousePressEvent(QMouseEvent* event) {
   if (destroyed_ || event->button() != Qt::LeftButton) return;
-  leftButtonDown(handle_);
+  leftButtonDown(shell_, handle_);
 }
 
 void PopupWindow::closeEvent(QCloseEvent* event) {
   // Closing while a plot runs stops it; the window closes when the driver has returned, so the
   // surface never loses its window while it draws.
-  if (deferWhilePlotting([window = QPointer<PopupWindow>(this)] {
+  if (deferWhilePlotting(shell_, [window = QPointer<PopupWindow>(this)] {
         if (window) window->close();
       })) {
     event->ignore();
@@ -65,5 +66,5 @@ void PopupWindow::closeEvent(QCloseEvent* event) {
 
 void PopupWindow::notify(int notification, ControlHandle control) {
   if (destroyed_) return;
-  controlNotified(handle_, control, notification);
+  controlNotified(shell_, handle_, control, notification);
 }

@@ -13,7 +13,8 @@ class PopupWindow : public QtCanvas {
   Q_OBJECT
 
  public:
-  PopupWindow(QWidget* owner, WindowHandle handle, const char* title,
+  // Routes through `shell`, which outlives the window.
+  PopupWindow(QWidget* owner, ShellState& shell, WindowHandle handle, const char* title,
               std::function<ControlHandle()> nextControlHandle);
   ~PopupWindow() override;
 
@@ -34,6 +35,7 @@ class PopupWindow : public QtCanvas {
  private:
   void notify(int notification, ControlHandle control);
 
+  ShellState& shell_;
   WindowHandle handle_;
   QtWindow window_;
   WidgetControls controls_;

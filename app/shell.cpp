@@ -10,13 +10,7 @@
 ShellState::ShellState() = default;
 ShellState::~ShellState() = default;
 
-ShellState& shellState() {
-  static ShellState state;
-  return state;
-}
-
-void resetShell(ShellHost* host) {
-  ShellState& shell = shellState();
+void resetShell(ShellState& shell, ShellHost* host) {
   shell.currentSurface.reset();
   shell.fdataEditor.reset();
   shell.gdataEditor.reset();
@@ -28,7 +22,7 @@ void resetShell(ShellHost* host) {
   shell.sizedWhilePlotting = false;
   shell.afterPlot.clear();
   shell.host = host;
-  plotState() = PlotState{};
+  shell.plot = PlotState{};
 }
 
 namespace {
@@ -49,15 +43,23 @@ void dropSurface(ShellState& shell) {
   shell.currentSurface.reset();
 }
 
+// The driver reads and sets a plot state of its own: the shell's is handed to it for the call,
+// and `plotted`, the one field the driver sets, is taken back.
+void drivePlot(ShellState& shell, PlotSurface& surface, int readout, int toPrinter) {
+  plotState() = shell.plot;
+  plotGraphs(surface, readout, toPrinter);
+  shell.plot.plotted = plotState().plotted;
+}
+
 // A full plot with the shell marked busy while the driver runs.
 void busyPlot(ShellState& shell, PlotSurface& surface, int toPrinter, WindowHandle drawn) {
   shell.plotting = true;
   shell.drawnWindow = drawn;
   shell.sizedWhilePlotting = false;
-  plotGraphs(surface, 0, toPrinter);
+  drivePlot(shell, surface, 0, toPrinter);
   shell.plotting = false;
   shell.drawnWindow = 0;
-  if (shell.sizedWhilePlotting) plotState().plotted = 0;
+  if (shell.sizedWhilePlotting) shell.plot.plotted = 0;
 }
 
 // What was asked for during the plot, in the order asked.
@@ -108,17 +110,15 @@ bool waitsForPlot(MenuCommand command) {
 
 }  // namespace
 
-bool deferWhilePlotting(std::function<void()> action) {
-  ShellState& shell = shellState();
+bool deferWhilePlotting(ShellState& shell, std::function<void()> action) {
   if (!shell.plotting) return false;
   requestPlotStop();
   shell.afterPlot.push_back(std::move(action));
   return true;
 }
 
-bool drawDetachedPlot(Window& window) {
-  ShellState& shell = shellState();
-  const int plotted = plotState().plotted;
+bool drawDetachedPlot(ShellState& shell, Window& window) {
+  const int plotted = shell.plot.plotted;
   bool completed = false;
   {
     PlotSurface surface(&window);
@@ -126,14 +126,14 @@ bool drawDetachedPlot(Window& window) {
     completed = !plotStopRequested();
     finishDrawing(surface);
   }
-  plotState().plotted = shell.sizedWhilePlotting ? 0 : plotted;
+  shell.plot.plotted = shell.sizedWhilePlotting ? 0 : plotted;
   runAfterPlot(shell);
   return completed;
 }
 
-bool commandChosen(MenuCommand command) {
-  ShellState& shell = shellState();
-  if (waitsForPlot(command) && deferWhilePlotting([command] { commandChosen(command); })) {
+bool commandChosen(ShellState& shell, MenuCommand command) {
+  if (waitsForPlot(command) &&
+      deferWhilePlotting(shell, [&shell, command] { commandChosen(shell, command); })) {
     return true;
   }
   switch (command) {
@@ -169,24 +169,22 @@ bool commandChosen(MenuCommand command) {
   return false;
 }
 
-void mainWindowDestroyed() {
-  shellState().host->postQuit(0);
+void mainWindowDestroyed(ShellState& shell) {
+  shell.host->postQuit(0);
 }
 
-void windowDestroyed(WindowHandle window) {
-  ShellState& shell = shellState();
+void windowDestroyed(ShellState& shell, WindowHandle window) {
   destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
   destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
   if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
     finishDrawing(*shell.currentSurface);
-    plotState().plotted = 0;
+    shell.plot.plotted = 0;
     dropSurface(shell);
   }
 }
 
-void windowResized(WindowHandle window) {
-  ShellState& shell = shellState();
-  plotState().plotted = 0;
+void windowResized(ShellState& shell, WindowHandle window) {
+  shell.plot.plotted = 0;
   if (shell.plotting) {
     shell.sizedWhilePlotting = true;
     // The window's picture was erased: the rest of the plot would be drawn on white.
@@ -196,22 +194,19 @@ void windowResized(WindowHandle window) {
 
 // Matched by the control, against the fdata window's controls first; the window it came from
 // does not matter, as handles are never shared.
-void controlNotified(WindowHandle, ControlHandle control, int code) {
-  ShellState& shell = shellState();
+void controlNotified(ShellState& shell, WindowHandle, ControlHandle control, int code) {
   if (shell.fdataEditor && dataWindowNotify(*shell.fdataEditor, code, control)) return;
   if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, code, control);
 }
 
 // Any popup's moves set the position; only the live plot window draws the read-out for it.
-void mouseMoved(WindowHandle window, int x, int y) {
-  ShellState& shell = shellState();
-  plotState().mouseX = x;
-  plotState().mouseY = y;
-  if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
+void mouseMoved(ShellState& shell, WindowHandle window, int x, int y) {
+  shell.plot.mouseX = x;
+  shell.plot.mouseY = y;
+  if (isLivePlotWindow(shell, window)) drivePlot(shell, *shell.currentSurface, 1, 0);
 }
 
-void leftButtonDown(WindowHandle window) {
-  ShellState& shell = shellState();
+void leftButtonDown(ShellState& shell, WindowHandle window) {
   if (!isLivePlotWindow(shell, window)) return;
   busyPlot(shell, *shell.currentSurface, 0, window);
   runAfterPlot(shell);

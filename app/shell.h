@@ -1,7 +1,7 @@
 // The program's frame apart from the toolkit: the shell state of the run, and the routing of the
-// main window's menu commands and of the popups' messages (the data windows and the plot windows)
-// to the data-window operations, the plot driver and the device set-up. The windows themselves
-// are reached through ShellHost.
+// main window's menu commands and of what happens to the popups (the data windows and the plot
+// windows) to the data-window operations, the plot driver and the device set-up. The windows
+// themselves are reached through ShellHost.
 #pragma once
 
 #include <functional>
@@ -11,6 +11,7 @@
 
 #include "app/data_window.h"
 #include "platform/window.h"
+#include "render/plot_driver.h"
 
 struct PlotSurface;
 
@@ -68,24 +69,39 @@ class ShellHost {
   virtual void exportPlot() {}
 };
 
-// One instance for the run. Window handles keep their values after the windows are gone.
+// The state of one run of the shell. The program's main makes the one instance and hands it to
+// the main window, which passes it on to everything here. Window handles keep their values
+// after the windows are gone.
 struct ShellState {
   ShellState();
   ~ShellState();
+
+  // The window system, while a main window routes through this state.
   ShellHost* host = nullptr;
+
+  // The popups, by the handle each was last opened with.
   WindowHandle fdataWindow = 0;
   WindowHandle gdataWindow = 0;
   WindowHandle plotWindow = 0;
+  // The records of the open data windows.
   std::unique_ptr<DataWindow> fdataEditor;
   std::unique_ptr<DataWindow> gdataEditor;
+
+  // The surface of the last plot window; empty once that window or a print has ended it.
   std::unique_ptr<PlotSurface> currentSurface;
-  // Set while Plot > Print runs, so that mouse messages meanwhile leave the print surface alone.
+  // What the plot driver reads and sets: whether the plot window holds a full plot for the
+  // read-out to work on, and the mouse position it reads out.
+  PlotState plot;
+  // Set while Plot > Print runs, so that clicks and moves meanwhile leave the print surface
+  // alone.
   bool printing = false;
+
   // The sheet file in use (opened, saved, or named on the command line); empty for none.
   std::string sheetFile;
   // The sheets as that file holds them, to tell whether there are changes not yet saved.
   ParamSheet savedFdata{};
   ParamSheet savedGdata{};
+
   // Set while the driver draws a full plot for the shell (a click, a print, an export). A long
   // plot keeps the windows responsive, so meanwhile clicks and moves in the plot window are
   // ignored, and whatever would end or reuse the surface waits in `afterPlot` for its end.
@@ -97,32 +113,32 @@ struct ShellState {
   std::vector<std::function<void()>> afterPlot;
 };
 
-ShellState& shellState();
-// Empties the shell state (and the plot state) and routes through `host` from now on.
-void resetShell(ShellHost* host);
+// Empties the shell state (the plot state with it) and routes through `host` from now on. The
+// sheets as the last file in use held them stay; with no file in use they are not read.
+void resetShell(ShellState& shell, ShellHost* host);
 
 // While a plot runs: stops it and keeps the action for when the driver has returned, and yields
 // true; otherwise false, and the caller acts at once.
-bool deferWhilePlotting(std::function<void()> action);
+bool deferWhilePlotting(ShellState& shell, std::function<void()> action);
 // The full plot as a click in the plot window would draw it, onto `window` instead, leaving the
 // shell as it was: its surface, plot window, mouse position and `plotted`. False when the plot
 // was stopped.
-bool drawDetachedPlot(Window& window);
+bool drawDetachedPlot(ShellState& shell, Window& window);
 
 extern const char helpText[];
 extern const char helpCaption[];
 
 // What happens to the main window. A command the shell does not know returns false, and the
 // window system's default processing applies.
-bool commandChosen(MenuCommand command);
-void mainWindowDestroyed();
+bool commandChosen(ShellState& shell, MenuCommand command);
+void mainWindowDestroyed(ShellState& shell);
 
 // What happens to a popup; the routing tells data windows and plot windows apart by handle.
-void windowDestroyed(WindowHandle window);
+void windowDestroyed(ShellState& shell, WindowHandle window);
 // Sent as well when a new popup is first shown.
-void windowResized(WindowHandle window);
+void windowResized(ShellState& shell, WindowHandle window);
 // `code` is the control's notification (kEditUpdated and the others in data_window.h).
-void controlNotified(WindowHandle window, ControlHandle control, int code);
+void controlNotified(ShellState& shell, WindowHandle window, ControlHandle control, int code);
 // The position in the window's client area.
-void mouseMoved(WindowHandle window, int x, int y);
-void leftButtonDown(WindowHandle window);
+void mouseMoved(ShellState& shell, WindowHandle window, int x, int y);
+void leftButtonDown(ShellState& shell, WindowHandle window);

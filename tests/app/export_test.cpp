@@ -68,10 +68,9 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   moveMouse(plot, QPoint(150, 150));  // the read-out, which the export leaves out
   ASSERT_NE(plot->image(), shown);
 
-  const ShellState& shell = shellState();
-  const PlotSurface* surface = shell.currentSurface.get();
-  const WindowHandle plotHandle = shell.plotWindow;
-  const PlotState before = plotState();
+  const PlotSurface* surface = shell->currentSurface.get();
+  const WindowHandle plotHandle = shell->plotWindow;
+  const PlotState before = shell->plot;
   exportAs(dir.filePath("plot.png"), ExportFormat::Png);
 
   QImage written;
@@ -79,19 +78,19 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), shown);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
   // The shell is as it was: the read-out still works on the window's plot.
-  EXPECT_EQ(shell.currentSurface.get(), surface);
-  EXPECT_EQ(shell.plotWindow, plotHandle);
-  EXPECT_EQ(plotState().plotted, before.plotted);
-  EXPECT_EQ(plotState().mouseX, before.mouseX);
-  EXPECT_EQ(plotState().mouseY, before.mouseY);
-  EXPECT_FALSE(shell.plotting);
+  EXPECT_EQ(shell->currentSurface.get(), surface);
+  EXPECT_EQ(shell->plotWindow, plotHandle);
+  EXPECT_EQ(shell->plot.plotted, before.plotted);
+  EXPECT_EQ(shell->plot.mouseX, before.mouseX);
+  EXPECT_EQ(shell->plot.mouseY, before.mouseY);
+  EXPECT_FALSE(shell->plotting);
 
   // Nor does an export start the read-out where the window has no plot.
   plot->resize(kPlotWidth, kPlotHeight + 10);
   QApplication::processEvents();
-  ASSERT_EQ(plotState().plotted, 0);
+  ASSERT_EQ(shell->plot.plotted, 0);
   exportAs(dir.filePath("again.png"), ExportFormat::Png);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_EQ(shell->plot.plotted, 0);
   ASSERT_TRUE(written.loadFromData(contents("again.png"), "PNG"));
   EXPECT_EQ(written.size(), QSize(kPlotWidth, kPlotHeight + 10));
 }

@@ -58,7 +58,8 @@ void GuiTest::SetUp() {
     if (answers.isEmpty()) return QMessageBox::Yes;
     return answers.takeFirst();
   });
-  main = std::make_unique<MainWindow>();
+  shell = std::make_unique<ShellState>();
+  main = std::make_unique<MainWindow>(*shell);
   main->show();
   QApplication::processEvents();
 }
@@ -66,6 +67,7 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
   main.reset();
   QApplication::processEvents();
+  shell.reset();
   setMessageBoxHook({});
   resetSheets();
 }
@@ -78,7 +80,7 @@ void GuiTest::choose(MenuCommand command) {
 }
 
 PopupWindow* GuiTest::plotWindow() {
-  return main->popup(shellState().plotWindow);
+  return main->popup(shell->plotWindow);
 }
 
 PopupWindow* GuiTest::openPlotOf(int width, int height) {
@@ -92,8 +94,7 @@ PopupWindow* GuiTest::openPlotOf(int width, int height) {
 }
 
 PopupWindow* GuiTest::dataWindow(MenuCommand command) {
-  return main->popup(command == MenuCommand::Fdata ? shellState().fdataWindow
-                                                   : shellState().gdataWindow);
+  return main->popup(command == MenuCommand::Fdata ? shell->fdataWindow : shell->gdataWindow);
 }
 
 QImage GuiTest::grabbed(QWidget* window) {

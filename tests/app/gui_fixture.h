@@ -1,6 +1,6 @@
-// What the windowed tests share: one QApplication for the test program, a fresh main window with
-// the sheets at their defaults for each test, message boxes answered by a script, and pixel
-// counts over a window's grabbed image.
+// What the windowed tests share: one QApplication for the test program, a fresh shell state and
+// main window with the sheets at their defaults for each test, message boxes answered by a
+// script, and pixel counts over a window's grabbed image.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,8 @@ class GuiTest : public ::testing::Test {
   static void moveMouse(QWidget* window, QPoint at);
   static void click(QWidget* window, QPoint at);
 
+  // Made before the main window and ended after it, as the program's main does.
+  std::unique_ptr<ShellState> shell;
   std::unique_ptr<MainWindow> main;
   // Every box shown, as "caption|text"; the answers are taken from the front of `answers`
   // (Yes when it is empty).

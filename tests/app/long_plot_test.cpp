@@ -93,14 +93,14 @@ TEST_F(LongPlotTest, ShowsTheDialogAndCancelKeepsWhatWasDrawn) {
   const QImage image = plot->image();
   EXPECT_GT(countColour(image, percentArea(image, 10, 75, 20, 81), kGraph1), 10);
   EXPECT_FALSE(legendDrawn(image)) << "the plot stopped where it was";
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_EQ(shell->plot.plotted, 0);
 
   // The next click plots the whole again, and the read-out works on it.
   scripted->reports = 0;
   plotWhile(plot, nullptr);
   EXPECT_EQ(scripted->reports, kReports);
   EXPECT_TRUE(legendDrawn(plot->image()));
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_EQ(shell->plot.plotted, 1);
 }
 
 TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
@@ -110,7 +110,7 @@ TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
   EXPECT_EQ(scripted->begins, 1);
   EXPECT_EQ(scripted->reports, 0);
   EXPECT_EQ(main->progress().dialog(), nullptr);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_EQ(shell->plot.plotted, 1);
 }
 
 TEST_F(LongPlotTest, ClicksAndMovesInThePlotWindowAreIgnoredMeanwhile) {
@@ -122,13 +122,13 @@ TEST_F(LongPlotTest, ClicksAndMovesInThePlotWindowAreIgnoredMeanwhile) {
   EXPECT_EQ(scripted->begins, 1) << "no second plot started inside the first";
   EXPECT_EQ(scripted->reports, kReports);
   EXPECT_TRUE(legendDrawn(plot->image()));
-  EXPECT_EQ(plotState().plotted, 1);
-  EXPECT_EQ(plotState().mouseX, 150) << "the position is still kept";
+  EXPECT_EQ(shell->plot.plotted, 1);
+  EXPECT_EQ(shell->plot.mouseX, 150) << "the position is still kept";
 }
 
 TEST_F(LongPlotTest, ClosingThePlotWindowStopsThePlotThenCloses) {
   PopupWindow* plot = openPlot();
-  const WindowHandle handle = shellState().plotWindow;
+  const WindowHandle handle = shell->plotWindow;
   plotWhile(plot, [&] {
     plot->close();
     EXPECT_NE(main->popup(handle), nullptr) << "still open while the driver draws on it";
@@ -136,8 +136,8 @@ TEST_F(LongPlotTest, ClosingThePlotWindowStopsThePlotThenCloses) {
   QApplication::processEvents();
   EXPECT_EQ(scripted->reports, 2);
   EXPECT_EQ(main->popup(handle), nullptr);
-  EXPECT_FALSE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shell->currentSurface);
+  EXPECT_EQ(shell->plot.plotted, 0);
 }
 
 TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
@@ -147,7 +147,7 @@ TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
     QApplication::processEvents();
   });
   EXPECT_EQ(scripted->reports, 2);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_EQ(shell->plot.plotted, 0);
   // The next click draws at the new size.
   setRowValue(gdataSheet().rows[kNRow], "500");
   plotWhile(plot, nullptr);
@@ -172,23 +172,23 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PopupWindow* plot = openPlot();
-    const WindowHandle handle = shellState().plotWindow;
-    const PlotSurface* surface = shellState().currentSurface.get();
+    const WindowHandle handle = shell->plotWindow;
+    const PlotSurface* surface = shell->currentSurface.get();
     scripted->reports = 0;
     scripted->begins = 0;
     bool waited = false;
     plotWhile(plot, [&] {
       choose(c.command);
-      waited = shellState().plotWindow == handle && shellState().currentSurface.get() == surface;
+      waited = shell->plotWindow == handle && shell->currentSurface.get() == surface;
     });
     EXPECT_TRUE(waited) << "the command waited for the plot";
-    EXPECT_FALSE(shellState().plotting);
-    EXPECT_EQ(plotState().plotted, 0);
+    EXPECT_FALSE(shell->plotting);
+    EXPECT_EQ(shell->plot.plotted, 0);
     if (c.command == MenuCommand::Screen) {
-      EXPECT_NE(shellState().plotWindow, handle);
-      EXPECT_TRUE(shellState().currentSurface);
+      EXPECT_NE(shell->plotWindow, handle);
+      EXPECT_TRUE(shell->currentSurface);
     } else if (c.command == MenuCommand::Print) {
-      EXPECT_FALSE(shellState().currentSurface);
+      EXPECT_FALSE(shell->currentSurface);
     } else {
       // The export ran its own plot to the end after the stopped one.
       EXPECT_EQ(scripted->begins, 2);
@@ -218,14 +218,14 @@ TEST_F(LongPlotTest, ExitAndTheCloseBoxWaitForThePlot) {
     QApplication::processEvents();
     EXPECT_EQ(scripted->reports, 2);
     EXPECT_EQ(main->quitCode(), 0);
-    EXPECT_FALSE(shellState().currentSurface);
+    EXPECT_FALSE(shell->currentSurface);
   }
 }
 
 // An export that is stopped writes nothing; the window closed meanwhile closes after it.
 TEST_F(LongPlotTest, AStoppedExportWritesNothing) {
   PopupWindow* plot = openPlot();
-  const WindowHandle handle = shellState().plotWindow;
+  const WindowHandle handle = shell->plotWindow;
   QTemporaryDir dir;
   setExportDialogHook([&](QString& path, ExportFormat& filter) {
     path = dir.filePath("plot.svg");

@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, PopupsOpenOwnedAtTheSamePlace) {
   const struct {
     WindowHandle handle;
     const char* title;
-  } popups[] = {{shellState().fdataWindow, "fdata"}, {shellState().plotWindow, "plot"}};
+  } popups[] = {{shell->fdataWindow, "fdata"}, {shell->plotWindow, "plot"}};
   for (const auto& p : popups) {
     SCOPED_TRACE(p.title);
     PopupWindow* window = main->popup(p.handle);
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ResizeStopsTheReadoutUntilTheNextClick) {
   click(plot, middle(plot));
   plot->resize(kPlotWidth + 20, kPlotHeight);
   QApplication::processEvents();
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_EQ(shell->plot.plotted, 0);
   QImage image = grabbed(plot);
   EXPECT_EQ(countColoured(image, image.rect()), 0) << "a resize leaves the window white";
 
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
   click(plot, QPoint(20, 20));
   moveMouse(plot, QPoint(150, 150));
   EXPECT_EQ(grabbed(plot), before);
-  EXPECT_FALSE(shellState().currentSurface);
+  EXPECT_FALSE(shell->currentSurface);
 
   PopupWindow* fresh = openPlot();
   click(fresh, middle(fresh));
@@ -252,7 +252,7 @@ TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   gdata->close();
   QApplication::processEvents();
   EXPECT_STREQ(gdataSheet().rows[1].value, "-5");
-  EXPECT_FALSE(shellState().gdataEditor);
+  EXPECT_FALSE(shell->gdataEditor);
 
   choose(MenuCommand::Gdata);
   PopupWindow* again = dataWindow(MenuCommand::Gdata);
@@ -280,8 +280,8 @@ TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero)
   EXPECT_FALSE(main->isVisible());
   EXPECT_STREQ(fdataSheet().rows[1].value, "2");
   EXPECT_STREQ(gdataSheet().rows[1].value, "1");
-  EXPECT_FALSE(shellState().fdataEditor);
-  EXPECT_FALSE(shellState().gdataEditor);
+  EXPECT_FALSE(shell->fdataEditor);
+  EXPECT_FALSE(shell->gdataEditor);
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
@@ -347,7 +347,7 @@ TEST_F(PrintCommandTest, AsksThenPrintsOnePageOnTheDefaultPrinter) {
                                 "Note|Printing is Finished"}));
   ASSERT_EQ(fake.jobsFor, std::vector<std::string>{"Office"});
   EXPECT_EQ(fake.finished, 1);
-  EXPECT_FALSE(shellState().currentSurface);
+  EXPECT_FALSE(shell->currentSurface);
   // The whole plot went onto the page with the wide pens.
   int lines = 0, widePens = 0;
   for (const DrawRecord& record : fake.page.records()) {

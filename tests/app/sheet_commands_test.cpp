@@ -67,7 +67,7 @@ TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
   choose(MenuCommand::SaveSheets);
   EXPECT_EQ(dialogs, QStringList{"Save sheets as|Curvix sheets (*.curvix)|save"});
   EXPECT_EQ(contents(at("plot.curvix")), defaultsText());
-  EXPECT_EQ(shellState().sheetFile, at("plot.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("plot.curvix"));
 
   // Now the file is in use: Save writes it without asking, with the lines of an open data
   // window as they stand, as "u" would store them.
@@ -84,11 +84,11 @@ TEST_F(SheetCommandsTest, SaveAsAlwaysAsksAndACancelledDialogSavesNothing) {
   choose(MenuCommand::SaveSheetsAs);
   choose(MenuCommand::SaveSheetsAs);  // cancelled
   EXPECT_EQ(dialogs.size(), 2);
-  EXPECT_EQ(shellState().sheetFile, at("one.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("one.curvix"));
   chosen << QString::fromStdString(at("two.curvix"));
   choose(MenuCommand::SaveSheetsAs);
   EXPECT_EQ(contents(at("two.curvix")), defaultsText());
-  EXPECT_EQ(shellState().sheetFile, at("two.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("two.curvix"));
 }
 
 TEST_F(SheetCommandsTest, FailedSaveNamesTheFileAndKeepsTheFileInUse) {
@@ -97,7 +97,7 @@ TEST_F(SheetCommandsTest, FailedSaveNamesTheFileAndKeepsTheFileInUse) {
   EXPECT_EQ(boxes, QStringList{QString::fromStdString(
                        "curvix|Cannot save the sheets: " + at("missing/plot.curvix") +
                        ": No such file or directory")});
-  EXPECT_EQ(shellState().sheetFile, "");
+  EXPECT_EQ(shell->sheetFile, "");
 }
 
 TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
@@ -117,7 +117,7 @@ TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
   EXPECT_EQ(list->item(5)->text(), "nf   = 2");
   EXPECT_EQ(list->item(6)->text(), "y1   = exp(-x)*sin(a*x)");
   EXPECT_EQ(dataWindow(MenuCommand::Fdata)->controls().edit()->text(), "a    = 1");
-  EXPECT_EQ(shellState().sheetFile, at("damped.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("damped.curvix"));
   // Nothing changed since: Exit asks nothing.
   choose(MenuCommand::Exit);
   EXPECT_TRUE(boxes.isEmpty());
@@ -133,7 +133,7 @@ TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
   EXPECT_EQ(boxes, QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
                                                       ":4: unknown row \"z1\"")});
   EXPECT_TRUE(sameSheet(fdataSheet(), before));
-  EXPECT_EQ(shellState().sheetFile, "");
+  EXPECT_EQ(shell->sheetFile, "");
 }
 
 // Without a file in use the program ends as it always did: no question, whatever was edited.
@@ -215,7 +215,7 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
   choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
-  EXPECT_EQ(shellState().sheetFile, at("first.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("first.curvix"));
 
   chosen << QString::fromStdString(at("second.curvix"));
   answers << QMessageBox::Save;
@@ -224,7 +224,7 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
   EXPECT_NE(contents(at("first.curvix")).find("\na    = 3\n"), std::string::npos);
   EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");
   EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "5");
-  EXPECT_EQ(shellState().sheetFile, at("second.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("second.curvix"));
 }
 
 // Reopening the file in use after saving at the question gives what was just saved.
@@ -241,29 +241,29 @@ TEST_F(SheetCommandsTest, ReopeningTheFileInUseAfterSavingGivesTheSavedSheets) {
 
 TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
   put(at("start.curvix"), std::string(kHead) + "[gdata]\nn = 50\n");
-  openSheetsAtStart(shellState(), at("start.curvix").c_str());
+  openSheetsAtStart(*shell, at("start.curvix").c_str());
   EXPECT_STREQ(gdataSheet().rows[kGdataN].value, "50");
-  EXPECT_EQ(shellState().sheetFile, at("start.curvix"));
+  EXPECT_EQ(shell->sheetFile, at("start.curvix"));
   EXPECT_TRUE(boxes.isEmpty());
 
   // A file that does not exist yet is the one to save to; nothing is written until then.
   resetSheets();
-  openSheetsAtStart(shellState(), at("new.curvix").c_str());
-  EXPECT_EQ(shellState().sheetFile, at("new.curvix"));
+  openSheetsAtStart(*shell, at("new.curvix").c_str());
+  EXPECT_EQ(shell->sheetFile, at("new.curvix"));
   EXPECT_FALSE(std::ifstream(at("new.curvix")).good());
   choose(MenuCommand::SaveSheets);
   EXPECT_TRUE(dialogs.isEmpty());
   EXPECT_EQ(contents(at("new.curvix")), defaultsText());
 
   // A bad file is reported; the sheets stay and no file is in use.
-  resetShell(main.get());
+  resetShell(*shell, main.get());
   put(at("bad.curvix"), "# curvix sheets 1\n[fdata]\nnf = 2\nnf = 3\n");
-  openSheetsAtStart(shellState(), at("bad.curvix").c_str());
+  openSheetsAtStart(*shell, at("bad.curvix").c_str());
   EXPECT_EQ(boxes,
             QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
                                                ":4: row \"nf\" given twice (first on line 3)")});
   EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
-  EXPECT_EQ(shellState().sheetFile, "");
+  EXPECT_EQ(shell->sheetFile, "");
 }
 
 TEST_F(SheetCommandsTest, EnterInTheEditBoxStoresTheLines) {

@@ -59,19 +59,20 @@ constexpr WindowHandle kMain = 1;
 // window destroys its live popups first, as an owner window does.
 class FakeHost : public ShellHost {
  public:
+  explicit FakeHost(ShellState& shell) : shell(shell) {}
   WindowHandle mainWindow() override { return kMain; }
   WindowHandle createSubWindow(const char* title) override {
     const WindowHandle handle = next++;
     popups[handle] = std::make_unique<FakePopup>(handle);
     popups[handle]->title = title;
-    windowResized(handle);  // a new window is sized when shown
+    windowResized(shell, handle);  // a new window is sized when shown
     return handle;
   }
   void closeWindow(WindowHandle window) override {
     if (window == kMain) {
       for (auto& [handle, popup] : popups) destroy(handle);
       mainAlive = false;
-      mainWindowDestroyed();
+      mainWindowDestroyed(shell);
       return;
     }
     destroy(window);
@@ -90,7 +91,7 @@ class FakeHost : public ShellHost {
   void destroy(WindowHandle window) {
     FakePopup& popup = *popups.at(window);
     if (!popup.alive) return;
-    windowDestroyed(window);
+    windowDestroyed(shell, window);
     popup.alive = false;
   }
   FakePopup& popup(WindowHandle window) { return *popups.at(window); }
@@ -102,6 +103,7 @@ class FakeHost : public ShellHost {
     return trace;
   }
 
+  ShellState& shell;
   std::map<WindowHandle, std::unique_ptr<FakePopup>> popups;
   FakeWindow main;
   bool mainAlive = true;
@@ -124,27 +126,28 @@ class ShellRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetSheets();
-    resetShell(&host);
+    shell.host = &host;
   }
   void TearDown() override {
-    resetShell(nullptr);
+    resetShell(shell, nullptr);
     resetSheets();
   }
   WindowHandle openPlot() {
-    commandChosen(MenuCommand::Screen);
-    return shellState().plotWindow;
+    commandChosen(shell, MenuCommand::Screen);
+    return shell.plotWindow;
   }
 
-  FakeHost host;
+  ShellState shell;
+  FakeHost host{shell};
 };
 
 TEST_F(ShellRoutingTest, UnknownCommandsGetTheDefaultProcessing) {
-  EXPECT_FALSE(commandChosen(static_cast<MenuCommand>(11)));
+  EXPECT_FALSE(commandChosen(shell, static_cast<MenuCommand>(11)));
   EXPECT_TRUE(host.popups.empty());
 }
 
 TEST_F(ShellRoutingTest, HelpShowsTheTextUnderItsCaption) {
-  EXPECT_TRUE(commandChosen(MenuCommand::Help));
+  EXPECT_TRUE(commandChosen(shell, MenuCommand::Help));
   EXPECT_EQ(host.helpShown, std::string("Curvix |") + helpText);
 }
 
@@ -174,11 +177,10 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
 }
 
 TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
-  commandChosen(MenuCommand::Fdata);
-  commandChosen(MenuCommand::Fdata);
-  commandChosen(MenuCommand::Gdata);
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
   ASSERT_EQ(host.popups.size(), 2u);
-  const ShellState& shell = shellState();
   EXPECT_EQ(host.popup(shell.fdataWindow).title, "fdata");
   EXPECT_EQ(host.popup(shell.gdataWindow).title, "gdata");
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
@@ -187,34 +189,33 @@ TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
 }
 
 TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
-  commandChosen(MenuCommand::Fdata);
-  commandChosen(MenuCommand::Gdata);
-  ShellState& shell = shellState();
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
   FakeControls& gdata = host.popup(shell.gdataWindow).controls;
   gdata.editContents = "x0        = -5";
-  controlNotified(shell.gdataWindow, gdata.edit, kEditUpdated);
+  controlNotified(shell, shell.gdataWindow, gdata.edit, kEditUpdated);
   EXPECT_EQ(gdata.lines[0], "x0        = -5");
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lines[0], "a    = 1");
 
-  controlNotified(shell.gdataWindow, gdata.button, kButtonClicked);
+  controlNotified(shell, shell.gdataWindow, gdata.button, kButtonClicked);
   EXPECT_STREQ(gdataSheet().rows[1].value, "-5");
   EXPECT_STREQ(fdataSheet().rows[1].value, "1");
 }
 
 TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
-  commandChosen(MenuCommand::Fdata);
-  const WindowHandle first = shellState().fdataWindow;
+  commandChosen(shell, MenuCommand::Fdata);
+  const WindowHandle first = shell.fdataWindow;
   FakeControls& controls = host.popup(first).controls;
   controls.editContents = "a    = 3";
-  controlNotified(first, controls.edit, kEditUpdated);
+  controlNotified(shell, first, controls.edit, kEditUpdated);
   host.closeWindow(first);
-  EXPECT_FALSE(shellState().fdataEditor);
-  EXPECT_EQ(shellState().fdataWindow, first);  // the handle outlives its window
+  EXPECT_FALSE(shell.fdataEditor);
+  EXPECT_EQ(shell.fdataWindow, first);  // the handle outlives its window
   EXPECT_EQ(controls.closed, 1);
   EXPECT_STREQ(fdataSheet().rows[1].value, "3");
 
-  commandChosen(MenuCommand::Fdata);
-  const WindowHandle second = shellState().fdataWindow;
+  commandChosen(shell, MenuCommand::Fdata);
+  const WindowHandle second = shell.fdataWindow;
   EXPECT_NE(second, first);
   EXPECT_EQ(host.popup(second).controls.lines[0], "a    = 3");
 }
@@ -224,84 +225,84 @@ TEST_F(ShellRoutingTest, ClickPlotsAndMouseMovesDrawTheReadoutUntilAResize) {
   EXPECT_EQ(host.popup(plot).title, "plot");
   EXPECT_EQ(host.drawnOn(plot), "");  // nothing until a click
 
-  mouseMoved(plot, 100, 100);
+  mouseMoved(shell, plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
-  leftButtonDown(plot);
-  EXPECT_EQ(plotState().plotted, 1);
+  leftButtonDown(shell, plot);
+  EXPECT_EQ(shell.plot.plotted, 1);
   EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
 
-  mouseMoved(plot, 100, 100);
-  EXPECT_EQ(plotState().mouseX, 100);
+  mouseMoved(shell, plot, 100, 100);
+  EXPECT_EQ(shell.plot.mouseX, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 
-  windowResized(plot);
-  EXPECT_EQ(plotState().plotted, 0);
-  mouseMoved(plot, 120, 100);
+  windowResized(shell, plot);
+  EXPECT_EQ(shell.plot.plotted, 0);
+  mouseMoved(shell, plot, 120, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
-  leftButtonDown(plot);
-  mouseMoved(plot, 120, 100);
+  leftButtonDown(shell, plot);
+  mouseMoved(shell, plot, 120, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 }
 
 TEST_F(ShellRoutingTest, AnyPopupsResizeStopsTheReadout) {
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
-  commandChosen(MenuCommand::Gdata);  // the new window's first size
-  EXPECT_EQ(plotState().plotted, 0);
+  leftButtonDown(shell, plot);
+  commandChosen(shell, MenuCommand::Gdata);  // the new window's first size
+  EXPECT_EQ(shell.plot.plotted, 0);
   host.drawnOn(plot);
-  mouseMoved(plot, 100, 100);
+  mouseMoved(shell, plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
 TEST_F(ShellRoutingTest, MouseOverADataWindowMovesThePositionButDrawsNothing) {
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
-  commandChosen(MenuCommand::Fdata);
-  leftButtonDown(plot);
+  leftButtonDown(shell, plot);
+  commandChosen(shell, MenuCommand::Fdata);
+  leftButtonDown(shell, plot);
   host.drawnOn(plot);
-  mouseMoved(shellState().fdataWindow, 33, 44);
-  EXPECT_EQ(plotState().mouseX, 33);
-  EXPECT_EQ(plotState().mouseY, 44);
+  mouseMoved(shell, shell.fdataWindow, 33, 44);
+  EXPECT_EQ(shell.plot.mouseX, 33);
+  EXPECT_EQ(shell.plot.mouseY, 44);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
 TEST_F(ShellRoutingTest, MousePositionIsKeptAsGiven) {
   const WindowHandle plot = openPlot();
-  mouseMoved(plot, 1, 65535);
-  EXPECT_EQ(plotState().mouseX, 1);
-  EXPECT_EQ(plotState().mouseY, 65535);
+  mouseMoved(shell, plot, 1, 65535);
+  EXPECT_EQ(shell.plot.mouseX, 1);
+  EXPECT_EQ(shell.plot.mouseY, 65535);
 }
 
 TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
   const WindowHandle first = openPlot();
   const WindowHandle second = openPlot();
   EXPECT_NE(first, second);
-  leftButtonDown(first);
+  leftButtonDown(shell, first);
   EXPECT_EQ(host.drawnOn(first), "");
-  EXPECT_EQ(plotState().plotted, 0);
-  leftButtonDown(second);
+  EXPECT_EQ(shell.plot.plotted, 0);
+  leftButtonDown(shell, second);
   EXPECT_NE(host.drawnOn(second), "");
 
   // Destroying the inert window touches nothing.
   host.closeWindow(first);
-  EXPECT_TRUE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(shell.currentSurface);
+  EXPECT_EQ(shell.plot.plotted, 1);
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
+  leftButtonDown(shell, plot);
   host.drawnOn(plot);
-  commandChosen(MenuCommand::Print);
-  EXPECT_FALSE(shellState().currentSurface);
-  leftButtonDown(plot);
-  mouseMoved(plot, 100, 100);
+  commandChosen(shell, MenuCommand::Print);
+  EXPECT_FALSE(shell.currentSurface);
+  leftButtonDown(shell, plot);
+  mouseMoved(shell, plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
   // The screen target the plot window had was given back with its surface.
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle fresh = openPlot();
-  leftButtonDown(fresh);
+  leftButtonDown(shell, fresh);
   EXPECT_NE(host.drawnOn(fresh), "");
 }
 
@@ -309,62 +310,61 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   NamedPrinter printer;
   setPrinters(&printer);
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
+  leftButtonDown(shell, plot);
   host.drawnOn(plot);
   // The print set-up asks whether to print, and the plot goes onto the main window when the
   // answer is no; while the question is open the user clicks in the plot window, moves over it
   // and closes it.
   host.main.whileBoxIsOpen = [&] {
-    leftButtonDown(plot);
-    mouseMoved(plot, 100, 100);
+    leftButtonDown(shell, plot);
+    mouseMoved(shell, plot, 100, 100);
     host.closeWindow(plot);
   };
-  commandChosen(MenuCommand::Print);
+  commandChosen(shell, MenuCommand::Print);
   EXPECT_EQ(host.main.questions.size(), 1u);
   EXPECT_EQ(host.drawnOn(plot), "");
   EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
-  EXPECT_FALSE(shellState().currentSurface);
+  EXPECT_FALSE(shell.currentSurface);
   EXPECT_EQ(host.main.taken, host.main.released);
   setPrinters(nullptr);
 }
 
 TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
+  leftButtonDown(shell, plot);
   host.drawnOn(plot);
-  commandChosen(MenuCommand::Print);
+  commandChosen(shell, MenuCommand::Print);
   EXPECT_EQ(host.main.questions, std::vector<std::string>{"Note|No default printer is set up"});
   // Neither window got anything: the main window's screen target was not even taken.
   EXPECT_EQ(host.main.target.trace(), "");
   EXPECT_EQ(host.main.taken, 0);
   EXPECT_EQ(host.drawnOn(plot), "");
-  EXPECT_FALSE(shellState().currentSurface);
+  EXPECT_FALSE(shell.currentSurface);
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
   const WindowHandle plot = openPlot();
-  leftButtonDown(plot);
+  leftButtonDown(shell, plot);
   host.closeWindow(plot);
-  EXPECT_FALSE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shell.currentSurface);
+  EXPECT_EQ(shell.plot.plotted, 0);
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle again = openPlot();
-  leftButtonDown(again);
+  leftButtonDown(shell, again);
   EXPECT_NE(host.drawnOn(again), "");
 }
 
 TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
-  commandChosen(MenuCommand::Fdata);
-  commandChosen(MenuCommand::Gdata);
-  ShellState& shell = shellState();
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
   FakeControls& fdata = host.popup(shell.fdataWindow).controls;
   FakeControls& gdata = host.popup(shell.gdataWindow).controls;
   fdata.lines[5] = "nf   = 3";
   gdata.lines[4] = "n         = 50";
   openPlot();
 
-  commandChosen(MenuCommand::Exit);
+  commandChosen(shell, MenuCommand::Exit);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_FALSE(host.mainAlive);
   EXPECT_STREQ(fdataSheet().rows[6].value, "3");
