@@ -50,10 +50,11 @@ DataWindow newDataWindow(WindowHandle window, DataControls& controls) {
   return data;
 }
 
-void buildDataWindow(DataWindow& data, ParamSheet& sheet) {
+void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind) {
   if (data.open == 1) return;
   DataControls& controls = *data.controls;
   data.sheet = &sheet;
+  data.kind = kind;
   const DataLayout layout =
       dataWindowLayout(sheet, data.textMetrics, controls.verticalScrollBarWidth());
   data.listBox = controls.createListBox(layout.listBox);
@@ -86,7 +87,7 @@ void refillDataWindow(DataWindow& data) {
 }
 
 void showLineChecks(DataWindow& data) {
-  if (data.sheet != &fdataSheet()) return;
+  if (data.kind != SheetKind::Fdata) return;
   DataControls& controls = *data.controls;
   const int count = controls.lineCount();
   char line[kDataTextSize];

@@ -57,6 +57,10 @@ class DataControls {
   virtual void closeControls() = 0;
 };
 
+// Which sheet a window shows. Only fdata's lines are read by the calculator, so only they get
+// hints.
+enum class SheetKind { Fdata, Gdata };
+
 constexpr int kDataTextSize = 120;
 // The edit text is read with room for 118 characters: one less than a sheet line holds.
 constexpr int kEditReadSize = 119;
@@ -67,8 +71,9 @@ struct DataWindow {
   ControlHandle listBox = 0;
   ControlHandle editBox = 0;
   ControlHandle updateButton = 0;
-  ParamSheet* sheet = nullptr;       // not owned: the sheets live for the whole run
-  DataControls* controls = nullptr;  // owned by the window
+  ParamSheet* sheet = nullptr;        // not owned: the shell's sheets outlive every window
+  SheetKind kind = SheetKind::Gdata;  // set with `sheet`
+  DataControls* controls = nullptr;   // owned by the window
   TextMetrics textMetrics{};
   char text[kDataTextSize] = "dummy";
   char buttonCaption[kCaptionSize] = "u";
@@ -87,15 +92,15 @@ DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int sc
 // A record for a freshly created data window, before any control exists.
 DataWindow newDataWindow(WindowHandle window, DataControls& controls);
 // Creates the controls, fills the list and loads line 0 into the edit box; nothing when open.
-void buildDataWindow(DataWindow& data, ParamSheet& sheet);
+void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind);
 void fillListFromSheet(const ParamSheet& sheet, DataControls& list);
 void writeListToSheet(DataControls& list, ParamSheet& sheet);
 
 // Shows the sheet anew after it was replaced as a whole: the list refilled, line 0 selected and
 // loaded into the edit box, as when the window was built. Nothing when the window is not open.
 void refillDataWindow(DataWindow& data);
-// The calculator's objection to each line the calculator reads (fdata only) as the hint over
-// that line, and the selected line's over the edit box.
+// The calculator's objection to each line the calculator reads (of an fdata window only) as the
+// hint over that line, and the selected line's over the edit box.
 void showLineChecks(DataWindow& data);
 
 // A control notification; false when `control` is none of this window's controls.

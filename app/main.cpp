@@ -11,6 +11,7 @@
 #include "app/sheet_commands.h"
 #include "curvix_version.h"
 #include "platform/qt_printers.h"
+#include "plotdata/param_sheet.h"
 
 namespace {
 
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
   setPrinters(&printerAccess);
   int code = 0;
   {
-    ShellState shell;
+    // The windows edit the process-wide sheets: those are the ones the plot driver draws.
+    ShellState shell(fdataSheet(), gdataSheet());
     MainWindow window(shell);
     window.show();
     if (!arguments.isEmpty()) {

@@ -16,15 +16,15 @@ void storeListInto(const std::unique_ptr<DataWindow>& editor, ParamSheet& sheet)
 
 void fileInUse(ShellState& shell, const std::string& path) {
   shell.sheetFile = path;
-  shell.savedFdata = fdataSheet();
-  shell.savedGdata = gdataSheet();
+  shell.savedFdata = shell.fdata;
+  shell.savedGdata = shell.gdata;
 }
 
 bool saveTo(ShellState& shell, const std::string& path) {
-  storeListInto(shell.fdataEditor, fdataSheet());
-  storeListInto(shell.gdataEditor, gdataSheet());
+  storeListInto(shell.fdataEditor, shell.fdata);
+  storeListInto(shell.gdataEditor, shell.gdata);
   std::string error;
-  if (!writeFileAtomically(path.c_str(), formatSheetFile(fdataSheet(), gdataSheet()), error)) {
+  if (!writeFileAtomically(path.c_str(), formatSheetFile(shell.fdata, shell.gdata), error)) {
     shell.host->showMessage(("Cannot save the sheets: " + error).c_str());
     return false;
   }
@@ -34,8 +34,8 @@ bool saveTo(ShellState& shell, const std::string& path) {
 
 void takeSheets(ShellState& shell, const ParamSheet& fdata, const ParamSheet& gdata,
                 const std::string& path) {
-  fdataSheet() = fdata;
-  gdataSheet() = gdata;
+  shell.fdata = fdata;
+  shell.gdata = gdata;
   if (shell.fdataEditor) refillDataWindow(*shell.fdataEditor);
   if (shell.gdataEditor) refillDataWindow(*shell.gdataEditor);
   fileInUse(shell, path);
@@ -44,8 +44,8 @@ void takeSheets(ShellState& shell, const ParamSheet& fdata, const ParamSheet& gd
 }  // namespace
 
 bool hasUnsavedChanges(const ShellState& shell) {
-  ParamSheet fdata = fdataSheet();
-  ParamSheet gdata = gdataSheet();
+  ParamSheet fdata = shell.fdata;
+  ParamSheet gdata = shell.gdata;
   storeListInto(shell.fdataEditor, fdata);
   storeListInto(shell.gdataEditor, gdata);
   return !sameSheet(fdata, shell.savedFdata) || !sameSheet(gdata, shell.savedGdata);

@@ -7,7 +7,7 @@
 #include "render/plot_progress.h"
 #include "render/plot_surface.h"
 
-ShellState::ShellState() = default;
+ShellState::ShellState(ParamSheet& fdata, ParamSheet& gdata) : fdata(fdata), gdata(gdata) {}
 ShellState::~ShellState() = default;
 
 void resetShell(ShellState& shell, ShellHost* host) {
@@ -30,13 +30,13 @@ namespace {
 // Data > Fdata and Data > Gdata: at most one window per sheet; the record exists before any of
 // its controls, so that the notifications sent while they are made find it.
 void openDataWindow(ShellState& shell, const char* title, WindowHandle& window,
-                    std::unique_ptr<DataWindow>& editor, ParamSheet& sheet) {
+                    std::unique_ptr<DataWindow>& editor, ParamSheet& sheet, SheetKind kind) {
   if (editor) return;
   window = shell.host->createSubWindow(title);
   DataControls* controls = shell.host->dataControls(window);
   if (controls == nullptr) return;
   editor = std::make_unique<DataWindow>(newDataWindow(window, *controls));
-  buildDataWindow(*editor, sheet);
+  buildDataWindow(*editor, sheet, kind);
 }
 
 void dropSurface(ShellState& shell) {
@@ -141,10 +141,12 @@ bool commandChosen(ShellState& shell, MenuCommand command) {
       shell.host->closeWindow(shell.host->mainWindow());
       return true;
     case MenuCommand::Fdata:
-      openDataWindow(shell, "fdata", shell.fdataWindow, shell.fdataEditor, fdataSheet());
+      openDataWindow(shell, "fdata", shell.fdataWindow, shell.fdataEditor, shell.fdata,
+                     SheetKind::Fdata);
       return true;
     case MenuCommand::Gdata:
-      openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, gdataSheet());
+      openDataWindow(shell, "gdata", shell.gdataWindow, shell.gdataEditor, shell.gdata,
+                     SheetKind::Gdata);
       return true;
     case MenuCommand::OpenSheets:
       openSheetsCommand(shell);

@@ -73,8 +73,13 @@ class ShellHost {
 // the main window, which passes it on to everything here. Window handles keep their values
 // after the windows are gone.
 struct ShellState {
-  ShellState();
+  // The sheets are the program's, and outlive the state.
+  ShellState(ParamSheet& fdata, ParamSheet& gdata);
   ~ShellState();
+
+  // The sheets the data windows edit and the sheet commands open and save.
+  ParamSheet& fdata;
+  ParamSheet& gdata;
 
   // The window system, while a main window routes through this state.
   ShellHost* host = nullptr;

@@ -10,12 +10,14 @@ namespace {
 
 class DataWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetSheets(); }
-  void TearDown() override { resetSheets(); }
+  void SetUp() override { defaultSheets(fdata, gdata); }
 
+  SheetKind kindOf(const ParamSheet& sheet) const {
+    return &sheet == &fdata ? SheetKind::Fdata : SheetKind::Gdata;
+  }
   DataWindow open(ParamSheet& sheet) {
     DataWindow data = newDataWindow(7, controls);
-    buildDataWindow(data, sheet);
+    buildDataWindow(data, sheet, kindOf(sheet));
     return data;
   }
   void type(DataWindow& data, const std::string& text) {
@@ -23,6 +25,7 @@ class DataWindowTest : public ::testing::Test {
     EXPECT_TRUE(dataWindowNotify(data, kEditUpdated, data.editBox));
   }
 
+  ParamSheet fdata, gdata;
   FakeControls controls;
 };
 
@@ -43,12 +46,12 @@ TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
     ParamSheet& sheet;
     int lines;
   };
-  const SheetCase cases[] = {{fdataSheet(), 11}, {gdataSheet(), 13}};
+  const SheetCase cases[] = {{fdata, 11}, {gdata, 13}};
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(c.lines);
     FakeControls fresh;
     DataWindow data = newDataWindow(7, fresh);
-    buildDataWindow(data, c.sheet);
+    buildDataWindow(data, c.sheet, kindOf(c.sheet));
     ASSERT_EQ(fresh.lineCount(), c.lines);
     for (int i = 0; i < c.lines; ++i) EXPECT_EQ(fresh.lines[i], c.sheet.rows[i + 1].line);
     EXPECT_EQ(fresh.selected, 0);
@@ -74,8 +77,7 @@ TEST_F(DataWindowTest, LayoutFromFontMetricsAndLongestLine) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.height);
-    const DataLayout layout =
-        dataWindowLayout(fdataSheet(), TextMetrics{c.charWidth, c.height}, 17);
+    const DataLayout layout = dataWindowLayout(fdata, TextMetrics{c.charWidth, c.height}, 17);
     EXPECT_EQ(layout.listBox, c.list);
     EXPECT_EQ(layout.button, c.button);
     EXPECT_EQ(layout.editBox, c.edit);
@@ -83,36 +85,36 @@ TEST_F(DataWindowTest, LayoutFromFontMetricsAndLongestLine) {
 }
 
 TEST_F(DataWindowTest, LayoutGrowsWithAnEditedLine) {
-  setRowLine(fdataSheet().rows[7], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
-  const DataLayout layout = dataWindowLayout(fdataSheet(), TextMetrics{7, 16}, 17);
+  setRowLine(fdata.rows[7], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
+  const DataLayout layout = dataWindowLayout(fdata, TextMetrics{7, 16}, 17);
   EXPECT_EQ(layout.listBox.right - layout.listBox.left, 17 + 7 * 24);
 }
 
 TEST_F(DataWindowTest, BuildingTwiceDoesNothing) {
-  DataWindow data = open(fdataSheet());
-  buildDataWindow(data, gdataSheet());
+  DataWindow data = open(fdata);
+  buildDataWindow(data, gdata, SheetKind::Gdata);
   EXPECT_EQ(controls.lineCount(), 11);
-  EXPECT_EQ(data.sheet, &fdataSheet());
+  EXPECT_EQ(data.sheet, &fdata);
 }
 
 TEST_F(DataWindowTest, TypingRewritesTheListLineButNotTheSheet) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   type(data, "a    = ");
   type(data, "a    = 2");
   ASSERT_EQ(controls.lineCount(), 11);
   EXPECT_EQ(controls.lines[0], "a    = 2");
   EXPECT_EQ(controls.lines[1], "b    = 1");
   EXPECT_EQ(controls.selected, 0);
-  EXPECT_STREQ(fdataSheet().rows[1].value, "1");
+  EXPECT_STREQ(fdata.rows[1].value, "1");
 
   EXPECT_TRUE(dataWindowNotify(data, kButtonClicked, data.updateButton));
-  EXPECT_STREQ(fdataSheet().rows[1].line, "a    = 2");
-  EXPECT_STREQ(fdataSheet().rows[1].value, "2");
-  EXPECT_STREQ(fdataSheet().rows[1].name, "a   ");
+  EXPECT_STREQ(fdata.rows[1].line, "a    = 2");
+  EXPECT_STREQ(fdata.rows[1].value, "2");
+  EXPECT_STREQ(fdata.rows[1].name, "a   ");
 }
 
 TEST_F(DataWindowTest, SingleClickDoesNotMoveTheLineBeingEdited) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   controls.selected = 3;
   EXPECT_TRUE(dataWindowNotify(data, kListDoubleClicked, data.listBox));
   EXPECT_EQ(data.selectedIndex, 3);
@@ -131,7 +133,7 @@ TEST_F(DataWindowTest, EditTextReachesTheListCutTo118Characters) {
   const LengthCase cases[] = {{117, 117}, {118, 118}, {119, 118}, {200, 118}};
   for (const LengthCase& c : cases) {
     SCOPED_TRACE(c.typed);
-    DataWindow data = open(fdataSheet());
+    DataWindow data = open(fdata);
     type(data, "y1   = " + std::string(c.typed - 7, '1'));
     EXPECT_EQ(controls.lines[0].size(), c.listed);
     controls.lines.clear();
@@ -139,7 +141,7 @@ TEST_F(DataWindowTest, EditTextReachesTheListCutTo118Characters) {
 }
 
 TEST_F(DataWindowTest, ForeignControlsAndOtherNotificationsChangeNothing) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   controls.editContents = "changed";
   EXPECT_FALSE(dataWindowNotify(data, kEditUpdated, 999));
   EXPECT_FALSE(dataWindowNotify(data, kEditUpdated, 0));
@@ -150,7 +152,7 @@ TEST_F(DataWindowTest, ForeignControlsAndOtherNotificationsChangeNothing) {
 }
 
 TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
-  DataWindow data = open(gdataSheet());
+  DataWindow data = open(gdata);
   controls.selected = 1;
   dataWindowNotify(data, kListDoubleClicked, data.listBox);
   type(data, "x1        = 20");
@@ -158,26 +160,26 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
   EXPECT_EQ(controls.closed, 1);
   EXPECT_EQ(data.open, 0);
   EXPECT_EQ(data.selectedIndex, 0);
-  EXPECT_STREQ(gdataSheet().rows[2].value, "20");
+  EXPECT_STREQ(gdata.rows[2].value, "20");
 
   FakeControls again;
   DataWindow reopened = newDataWindow(8, again);
-  buildDataWindow(reopened, gdataSheet());
+  buildDataWindow(reopened, gdata, SheetKind::Gdata);
   EXPECT_EQ(again.lines[1], "x1        = 20");
   closeDataWindow(data);  // already closed: nothing more
   EXPECT_EQ(controls.closed, 1);
 }
 
 TEST_F(DataWindowTest, EnterStoresTheLinesAsTheButtonDoes) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   type(data, "a    = 3");
   controls.selected = 5;
   dataWindowNotify(data, kListDoubleClicked, data.listBox);
   type(data, "nf   = 2");
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  EXPECT_STREQ(fdata.rows[kFdataNf].value, "1");
   EXPECT_TRUE(dataWindowNotify(data, kEditEntered, data.editBox));
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "2");
+  EXPECT_STREQ(fdata.rows[kFdataA].line, "a    = 3");
+  EXPECT_STREQ(fdata.rows[kFdataNf].value, "2");
   // Enter changes nothing else: the list, the line being edited and its selection stay.
   EXPECT_EQ(controls.lineCount(), 11);
   EXPECT_EQ(controls.lines[5], "nf   = 2");
@@ -189,7 +191,7 @@ TEST_F(DataWindowTest, EnterStoresTheLinesAsTheButtonDoes) {
 // Hints go on the lines the calculator reads: a to e, and y1 to y5 while within nf as it
 // stands in the list; the edit box shows the hint of the line it rewrites.
 TEST_F(DataWindowTest, RejectedLinesShowTheCalculatorsMessage) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   ASSERT_EQ(controls.lineTips.size(), 11u);
   for (const std::string& tip : controls.lineTips) EXPECT_EQ(tip, "");
   EXPECT_EQ(controls.editTip, "");
@@ -220,26 +222,26 @@ TEST_F(DataWindowTest, RejectedLinesShowTheCalculatorsMessage) {
   EXPECT_EQ(controls.editTip, "Unknown Function at column 14");
   // Neither the list's text nor the sheet changes because of a hint.
   EXPECT_EQ(controls.lines[7], "y2   = foo(x)");
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1 + 1].line, "y2   = sin(2*x)");
+  EXPECT_STREQ(fdata.rows[kFdataY1 + 1].line, "y2   = sin(2*x)");
 }
 
 TEST_F(DataWindowTest, GdataLinesGetNoHints) {
-  DataWindow data = open(gdataSheet());
+  DataWindow data = open(gdata);
   type(data, "x0        = (");
   EXPECT_TRUE(controls.lineTips.empty());
   EXPECT_EQ(controls.editTip, "");
 }
 
 TEST_F(DataWindowTest, RefillShowsTheSheetAsItIsNow) {
-  DataWindow data = open(fdataSheet());
+  DataWindow data = open(fdata);
   controls.selected = 3;
   dataWindowNotify(data, kListDoubleClicked, data.listBox);
   type(data, "d    = 9");
-  setRowLine(fdataSheet().rows[kFdataA], "a    = (");
-  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  setRowLine(fdata.rows[kFdataA], "a    = (");
+  setRowLine(fdata.rows[kFdataY1], "y1   = cos(x)");
   refillDataWindow(data);
   ASSERT_EQ(controls.lineCount(), 11);
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(controls.lines[i], fdataSheet().rows[i + 1].line);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(controls.lines[i], fdata.rows[i + 1].line);
   EXPECT_EQ(data.selectedIndex, 0);
   EXPECT_EQ(controls.selected, 0);
   EXPECT_EQ(controls.editContents, "a    = (");

@@ -58,7 +58,8 @@ void GuiTest::SetUp() {
     if (answers.isEmpty()) return QMessageBox::Yes;
     return answers.takeFirst();
   });
-  shell = std::make_unique<ShellState>();
+  // The process-wide sheets, which the plot driver draws.
+  shell = std::make_unique<ShellState>(fdataSheet(), gdataSheet());
   main = std::make_unique<MainWindow>(*shell);
   main->show();
   QApplication::processEvents();

@@ -53,7 +53,7 @@ class LongPlotTest : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    setRowValue(gdataSheet().rows[kNRow], kLongN);
+    setRowValue(shell->gdata.rows[kNRow], kLongN);
     main->progress().setDelay(0);
     scripted = std::make_unique<ScriptedProgress>(main->progress());
     setPlotProgress(scripted.get());
@@ -104,7 +104,7 @@ TEST_F(LongPlotTest, ShowsTheDialogAndCancelKeepsWhatWasDrawn) {
 }
 
 TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
-  setRowValue(gdataSheet().rows[kNRow], "500");
+  setRowValue(shell->gdata.rows[kNRow], "500");
   PopupWindow* plot = openPlot();
   plotWhile(plot, nullptr);
   EXPECT_EQ(scripted->begins, 1);
@@ -149,7 +149,7 @@ TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
   EXPECT_EQ(scripted->reports, 2);
   EXPECT_EQ(shell->plot.plotted, 0);
   // The next click draws at the new size.
-  setRowValue(gdataSheet().rows[kNRow], "500");
+  setRowValue(shell->gdata.rows[kNRow], "500");
   plotWhile(plot, nullptr);
   EXPECT_EQ(plot->image().size(), QSize(kPlotWidth + 30, kPlotHeight));
   EXPECT_TRUE(legendDrawn(plot->image()));

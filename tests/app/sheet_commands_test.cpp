@@ -75,7 +75,7 @@ TEST_F(SheetCommandsTest, SaveWithoutAFileAsksForOneAndWritesBothSheets) {
   choose(MenuCommand::SaveSheets);
   EXPECT_EQ(dialogs.size(), 1);
   EXPECT_NE(contents(at("plot.curvix")).find("\nnf   = 3\n"), std::string::npos);
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "3");
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "3");
   EXPECT_TRUE(boxes.isEmpty());
 }
 
@@ -104,14 +104,14 @@ TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
   put(at("damped.curvix"),
       std::string(kHead) + "[fdata]\nnf = 2\ny1 = exp(-x)*sin(a*x)\n[gdata]\ntitle = Damped\n");
   choose(MenuCommand::Fdata);
-  setRowLine(gdataSheet().rows[kGdataX1], "x1        = 99");  // not named: back to its default
+  setRowLine(shell->gdata.rows[kGdataX1], "x1        = 99");  // not named: back to its default
   chosen << QString::fromStdString(at("damped.curvix"));
   choose(MenuCommand::OpenSheets);
   EXPECT_EQ(dialogs, QStringList{"Open sheets|Curvix sheets (*.curvix)|open"});
   EXPECT_TRUE(boxes.isEmpty());
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = exp(-x)*sin(a*x)");
-  EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "Damped");
-  EXPECT_STREQ(gdataSheet().rows[kGdataX1].value, "10");
+  EXPECT_STREQ(shell->fdata.rows[kFdataY1].line, "y1   = exp(-x)*sin(a*x)");
+  EXPECT_STREQ(shell->gdata.rows[kGdataTitle].value, "Damped");
+  EXPECT_STREQ(shell->gdata.rows[kGdataX1].value, "10");
   QListWidget* list = dataWindow(MenuCommand::Fdata)->controls().list();
   ASSERT_EQ(list->count(), 11);
   EXPECT_EQ(list->item(5)->text(), "nf   = 2");
@@ -126,13 +126,13 @@ TEST_F(SheetCommandsTest, OpenReplacesBothSheetsAndRefillsOpenDataWindows) {
 
 TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
   put(at("bad.curvix"), std::string(kHead) + "[fdata]\nnf = 2\nz1 = 3\n");
-  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
-  const ParamSheet before = fdataSheet();
+  setRowLine(shell->fdata.rows[kFdataY1], "y1   = cos(x)");
+  const ParamSheet before = shell->fdata;
   chosen << QString::fromStdString(at("bad.curvix"));
   choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes, QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
                                                       ":4: unknown row \"z1\"")});
-  EXPECT_TRUE(sameSheet(fdataSheet(), before));
+  EXPECT_TRUE(sameSheet(shell->fdata, before));
   EXPECT_EQ(shell->sheetFile, "");
 }
 
@@ -142,7 +142,7 @@ TEST_F(SheetCommandsTest, ExitWithoutAFileInUseAsksNothing) {
   choose(MenuCommand::Exit);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_EQ(main->quitCode(), 0);
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 7");  // stored back on the way out
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 7");  // stored back on the way out
 }
 
 // A line typed into a data window but not yet stored counts as a change.
@@ -160,7 +160,7 @@ TEST_F(SheetCommandsTest, ExitWithUnsavedChangesAsks) {
   EXPECT_TRUE(running());
   EXPECT_TRUE(main->isVisible());
   EXPECT_NE(dataWindow(MenuCommand::Fdata), nullptr);
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");  // Cancel stores nothing
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 1");  // Cancel stores nothing
 
   answers << QMessageBox::Cancel;
   main->close();  // the close box
@@ -208,13 +208,13 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
   put(at("second.curvix"), std::string(kHead) + "[fdata]\nnf = 5\n");
   chosen << QString::fromStdString(at("first.curvix"));
   choose(MenuCommand::OpenSheets);
-  setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
+  setRowLine(shell->fdata.rows[kFdataA], "a    = 3");
 
   chosen << QString::fromStdString(at("second.curvix"));
   answers << QMessageBox::Cancel;
   choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes.size(), 1);
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 3");
   EXPECT_EQ(shell->sheetFile, at("first.curvix"));
 
   chosen << QString::fromStdString(at("second.curvix"));
@@ -222,8 +222,8 @@ TEST_F(SheetCommandsTest, OpenWithUnsavedChangesAsksFirst) {
   choose(MenuCommand::OpenSheets);
   EXPECT_EQ(boxes.size(), 2);
   EXPECT_NE(contents(at("first.curvix")).find("\na    = 3\n"), std::string::npos);
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 1");
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "5");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 1");
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "5");
   EXPECT_EQ(shell->sheetFile, at("second.curvix"));
 }
 
@@ -232,17 +232,17 @@ TEST_F(SheetCommandsTest, ReopeningTheFileInUseAfterSavingGivesTheSavedSheets) {
   put(at("plot.curvix"), defaultsText());
   chosen << QString::fromStdString(at("plot.curvix"));
   choose(MenuCommand::OpenSheets);
-  setRowLine(fdataSheet().rows[kFdataA], "a    = 3");
+  setRowLine(shell->fdata.rows[kFdataA], "a    = 3");
   chosen << QString::fromStdString(at("plot.curvix"));
   answers << QMessageBox::Save;
   choose(MenuCommand::OpenSheets);
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 3");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 3");
 }
 
 TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
   put(at("start.curvix"), std::string(kHead) + "[gdata]\nn = 50\n");
   openSheetsAtStart(*shell, at("start.curvix").c_str());
-  EXPECT_STREQ(gdataSheet().rows[kGdataN].value, "50");
+  EXPECT_STREQ(shell->gdata.rows[kGdataN].value, "50");
   EXPECT_EQ(shell->sheetFile, at("start.curvix"));
   EXPECT_TRUE(boxes.isEmpty());
 
@@ -262,16 +262,16 @@ TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
   EXPECT_EQ(boxes,
             QStringList{QString::fromStdString("curvix|" + at("bad.curvix") +
                                                ":4: row \"nf\" given twice (first on line 3)")});
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "1");
   EXPECT_EQ(shell->sheetFile, "");
 }
 
 TEST_F(SheetCommandsTest, EnterInTheEditBoxStoresTheLines) {
   QLineEdit* edit = typeInFdata(5, "nf   = 2");
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "1");
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "1");
   QTest::keyClick(edit, Qt::Key_Return);
   QApplication::processEvents();
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "2");
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "2");
   EXPECT_EQ(edit->text(), "nf   = 2");
 }
 
