@@ -51,7 +51,7 @@ DataWindow newDataWindow(WindowHandle window, DataControls& controls) {
 }
 
 void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind) {
-  if (data.open == 1) return;
+  if (data.open) return;
   DataControls& controls = *data.controls;
   data.sheet = &sheet;
   data.kind = kind;
@@ -67,12 +67,12 @@ void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind) {
   controls.setSelection(0);
   controls.lineText(0, data.text, kDataTextSize);
   controls.setEditText(data.text);
-  data.open = 1;
+  data.open = true;
   showLineChecks(data);
 }
 
 void refillDataWindow(DataWindow& data) {
-  if (data.open != 1) return;
+  if (!data.open) return;
   DataControls& controls = *data.controls;
   for (int i = controls.lineCount() - 1; i >= 0; --i) controls.deleteLine(i);
   fillListFromSheet(*data.sheet, controls);
@@ -80,9 +80,9 @@ void refillDataWindow(DataWindow& data) {
   controls.setSelection(0);
   controls.lineText(0, data.text, kDataTextSize);
   // As while building: loading the edit box must not write its text back over line 0.
-  data.open = 0;
+  data.open = false;
   controls.setEditText(data.text);
-  data.open = 1;
+  data.open = true;
   showLineChecks(data);
 }
 
@@ -147,7 +147,7 @@ bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control)
   }
   if (control == data.editBox) {
     // Setting the edit text while the list is being built reports a change as well.
-    if (data.open != 1) return true;
+    if (!data.open) return true;
     if (notification == kEditEntered) {
       writeListToSheet(controls, *data.sheet);
       return true;
@@ -170,9 +170,9 @@ bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control)
 }
 
 void closeDataWindow(DataWindow& data) {
-  if (data.open != 1) return;
+  if (!data.open) return;
   writeListToSheet(*data.controls, *data.sheet);
   data.controls->closeControls();
-  data.open = 0;
+  data.open = false;
   data.selectedIndex = 0;
 }

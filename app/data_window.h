@@ -77,7 +77,9 @@ struct DataWindow {
   TextMetrics textMetrics{};
   char text[kDataTextSize] = "dummy";
   char buttonCaption[kCaptionSize] = "u";
-  int open = 0;
+  // The controls exist and show the sheet; cleared while a load of the edit box must not be
+  // taken for typing.
+  bool open = false;
   int selectedIndex = 0;
 };
 

@@ -11,7 +11,7 @@ namespace {
 
 // The lines of an open data window go into `sheet` as its "u" button would store them.
 void storeListInto(const std::unique_ptr<DataWindow>& editor, ParamSheet& sheet) {
-  if (editor && editor->open == 1) writeListToSheet(*editor->controls, sheet);
+  if (editor && editor->open) writeListToSheet(*editor->controls, sheet);
 }
 
 void fileInUse(ShellState& shell, const std::string& path) {

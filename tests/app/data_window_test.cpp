@@ -32,7 +32,7 @@ class DataWindowTest : public ::testing::Test {
 TEST_F(DataWindowTest, NewRecordBeforeAnyControl) {
   DataWindow data = newDataWindow(7, controls);
   EXPECT_EQ(data.window, 7);
-  EXPECT_EQ(data.open, 0);
+  EXPECT_FALSE(data.open);
   EXPECT_EQ(data.selectedIndex, 0);
   EXPECT_STREQ(data.text, "dummy");
   EXPECT_STREQ(data.buttonCaption, "u");
@@ -57,7 +57,7 @@ TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
     EXPECT_EQ(fresh.selected, 0);
     EXPECT_EQ(fresh.editContents, c.sheet.rows[1].line);
     EXPECT_STREQ(data.text, c.sheet.rows[1].line);
-    EXPECT_EQ(data.open, 1);
+    EXPECT_TRUE(data.open);
     EXPECT_EQ(data.sheet, &c.sheet);
     EXPECT_TRUE(fresh.fixedFont);
     EXPECT_EQ(fresh.buttonCaption, "u");
@@ -158,7 +158,7 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
   type(data, "x1        = 20");
   closeDataWindow(data);
   EXPECT_EQ(controls.closed, 1);
-  EXPECT_EQ(data.open, 0);
+  EXPECT_FALSE(data.open);
   EXPECT_EQ(data.selectedIndex, 0);
   EXPECT_STREQ(gdata.rows[2].value, "20");
 
