@@ -140,7 +140,7 @@ void mainWindowDestroyed(ShellState& shell);
 
 // What happens to a popup; the routing tells data windows and plot windows apart by handle.
 void windowDestroyed(ShellState& shell, WindowHandle window);
-// Sent as well when a new popup is first shown.
+// Called as well when a new popup is first shown.
 void windowResized(ShellState& shell, WindowHandle window);
 // `code` is the control's notification (kEditUpdated and the others in data_window.h).
 void controlNotified(ShellState& shell, WindowHandle window, ControlHandle control, int code);
