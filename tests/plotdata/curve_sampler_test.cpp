@@ -50,7 +50,8 @@ TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
 
 // x is written as "%18.14f" would, whatever the locale: rounded to 14 decimals (ties to even),
 // the field growing past 18 characters when needed.
-constexpr double kXs[] = {
+// Not constexpr: std::nextafter is a constant expression to g++ only.
+const double kXs[] = {
     0.5,
     -0.5,
     123456.789,

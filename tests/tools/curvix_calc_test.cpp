@@ -143,7 +143,7 @@ TEST(CurvixCalc, JsonReadsBackToTheCalculatorsState) {
     const Json& o = objects.back();
     ASSERT_EQ(o.members.size(), 6u);
     const char* keys[] = {"accepted", "status", "message", "line", "column", "variables"};
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(o.members[k].first, keys[k]);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(o.members[k].key, keys[k]);
     EXPECT_EQ(o.find("accepted")->boolean, expected[i].accepted);
     EXPECT_EQ(o.find("status")->number, expected[i].status);
     if (expected[i].message == nullptr) {

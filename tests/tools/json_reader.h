@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+struct JsonMember;
+
 struct Json {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
@@ -14,15 +16,24 @@ struct Json {
   double number = 0.0;
   std::string text;  // a string's bytes; \u00XX escapes give the byte XX
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in the order written
+  // In the order written. A vector of a type completed below, as a pair holding Json would not
+  // be: not every standard library takes a pair of an incomplete type.
+  std::vector<JsonMember> members;
 
-  const Json* find(const std::string& key) const {
-    for (const auto& member : members) {
-      if (member.first == key) return &member.second;
-    }
-    return nullptr;
-  }
+  const Json* find(const std::string& key) const;
 };
+
+struct JsonMember {
+  std::string key;
+  Json value;
+};
+
+inline const Json* Json::find(const std::string& key) const {
+  for (const auto& member : members) {
+    if (member.key == key) return &member.value;
+  }
+  return nullptr;
+}
 
 class JsonReader {
  public:
@@ -194,7 +205,7 @@ class JsonReader {
       if (!take(':')) return false;
       skipBlanks();
       if (!value(member)) return false;
-      v.members.emplace_back(std::move(key), std::move(member));
+      v.members.push_back(JsonMember{std::move(key), std::move(member)});
       skipBlanks();
       if (take('}')) return true;
       if (!take(',')) return false;
