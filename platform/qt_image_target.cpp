@@ -87,7 +87,8 @@ void QtPainterTarget::setTextColour(Rgb colour) {
 }
 
 QFont QtPainterTarget::makeFont(const FontRequest& request) const {
-  QFont font(QString::fromLatin1(request.face, strnlen(request.face, sizeof request.face)));
+  QFont font(
+      QString::fromLatin1(request.face, qsizetype(strnlen(request.face, sizeof request.face))));
   QPaintDevice* device = active() ? painter_->device() : nullptr;
   if (request.height < 0) {
     font.setPixelSize(-request.height);
@@ -136,7 +137,7 @@ QtPainterTarget::MadeFont& QtPainterTarget::madeFont(const FontRequest* request)
       return made;
     }
   }
-  MadeFont& made = madeFonts_[nextMadeFont_];
+  MadeFont& made = madeFonts_[std::size_t(nextMadeFont_)];
   nextMadeFont_ = (nextMadeFont_ + 1) % kMadeFonts;
   made = MadeFont{};
   made.fixed = request == nullptr;
