@@ -1,23 +1,20 @@
+// The Qt target's own work: fonts made and measured, state kept, and each operation sent down
+// its path (QPainter, the fast paths of qt_raster.h, or vector output cut by qt_vector_clip.h).
 #include "platform/qt_image_target.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <cwchar>
 
-#include "calc/int128.h"
+#include "platform/qt_colour.h"
+#include "platform/qt_raster.h"
+#include "platform/qt_vector_clip.h"
 
 namespace {
-
-QColor qColour(Rgb c) {
-  return QColor(c.red, c.green, c.blue);
-}
 
 long long clampCoordinate(long long v) {
   return std::clamp<long long>(v, -kCoordinateLimit, kCoordinateLimit);
@@ -33,13 +30,6 @@ constexpr int kBlankWeight = 166;
 constexpr int kMinStretch = 1;
 constexpr int kMaxStretch = 4000;
 
-// The largest glyphs Qt's raster engine draws from its glyph cache.
-constexpr int kCachedGlyphPixels = 64;
-
-// Cells are kept for texts of up to this many pixels (128 KiB each), so that the cache holds a
-// few megabytes at most; a plot's labels and lines are a few thousand pixels each.
-constexpr std::int64_t kMaxCellPixels = 1 << 15;
-
 // The fixed font's cell height at 96 dpi, the size of the stock fixed font it stands in for.
 constexpr int kFixedFontPixels = 13;
 
@@ -48,41 +38,6 @@ double weightedAverageWidth(const QFontMetricsF& metrics) {
   for (int i = 0; i < 26; ++i)
     sum += kLetterWeights[i] * metrics.horizontalAdvance(QChar(char16_t('a' + i)));
   return sum / 1000.0;
-}
-
-// Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky); false when nothing of
-// it is inside.
-bool cutToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
-              double bottom) {
-  double t0 = 0.0, t1 = 1.0;
-  const double dx = x1 - x0, dy = y1 - y0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0.0) {
-      if (q[i] < 0.0) return false;
-      continue;
-    }
-    const double t = q[i] / p[i];
-    if (p[i] < 0.0) {
-      t0 = std::max(t0, t);
-    } else {
-      t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-  }
-  const double sx = x0, sy = y0;
-  x0 = sx + t0 * dx;
-  y0 = sy + t0 * dy;
-  x1 = sx + t1 * dx;
-  y1 = sy + t1 * dy;
-  return true;
-}
-
-// Cuts the segment to the square of +-kCoordinateLimit.
-bool cutToLimit(double& x0, double& y0, double& x1, double& y1) {
-  const double limit = kCoordinateLimit;
-  return cutToBox(x0, y0, x1, y1, -limit, -limit, limit, limit);
 }
 
 }  // namespace
@@ -132,7 +87,8 @@ void QtPainterTarget::setTextColour(Rgb colour) {
 }
 
 QFont QtPainterTarget::makeFont(const FontRequest& request) const {
-  QFont font(QString::fromLatin1(request.face, strnlen(request.face, sizeof request.face)));
+  QFont font(
+      QString::fromLatin1(request.face, qsizetype(strnlen(request.face, sizeof request.face))));
   QPaintDevice* device = active() ? painter_->device() : nullptr;
   if (request.height < 0) {
     font.setPixelSize(-request.height);
@@ -181,7 +137,7 @@ QtPainterTarget::MadeFont& QtPainterTarget::madeFont(const FontRequest* request)
       return made;
     }
   }
-  MadeFont& made = madeFonts_[nextMadeFont_];
+  MadeFont& made = madeFonts_[std::size_t(nextMadeFont_)];
   nextMadeFont_ = (nextMadeFont_ + 1) % kMadeFonts;
   made = MadeFont{};
   made.fixed = request == nullptr;
@@ -254,12 +210,7 @@ void QtPainterTarget::fill(long long left, long long top, long long right, long 
   bottom = clampCoordinate(bottom);
   if (vector_) {
     flushLines();
-    if (clipping_) {
-      left = std::max<long long>(left, clip_.left);
-      top = std::max<long long>(top, clip_.top);
-      right = std::min<long long>(right, clip_.right);
-      bottom = std::min<long long>(bottom, clip_.bottom);
-    }
+    cutFill(left, top, right, bottom, clip());
   }
   if (right <= left || bottom <= top || !active()) return;
   const QRect rect(int(left), int(top), int(right - left), int(bottom - top));
@@ -267,18 +218,7 @@ void QtPainterTarget::fill(long long left, long long top, long long right, long 
     painter_->fillRect(rect, qColour(colour));
     return;
   }
-  // What QPainter's solid fill writes: the opaque colour in every pixel.
-  const QRect visible = visibleRect().intersected(rect);
-  if (visible.isEmpty()) return;
-  const QRgb word = qRgb(colour.red, colour.green, colour.blue);
-  uchar* bits = rasterBits();
-  const qsizetype stride = raster_->bytesPerLine();
-  // wmemset stores 32-bit words with the C library's vector code.
-  static_assert(sizeof(wchar_t) == sizeof(QRgb));
-  for (int y = visible.top(); y <= visible.bottom(); ++y) {
-    std::wmemset(reinterpret_cast<wchar_t*>(bits + y * stride) + visible.left(),
-                 static_cast<wchar_t>(word), std::size_t(visible.width()));
-  }
+  rasterFill(*raster_, visibleRect(), rect, colour);
 }
 
 QRect QtPainterTarget::visibleRect() const {
@@ -287,24 +227,6 @@ QRect QtPainterTarget::visibleRect() const {
     visible &= QRect(clip_.left, clip_.top, clip_.right - clip_.left, clip_.bottom - clip_.top);
   }
   return visible;
-}
-
-// The painter writes into the image's own pixels, shared or not; so do we. (bits() would detach
-// a shared image from the buffer the painter draws into.)
-uchar* QtPainterTarget::rasterBits() const {
-  return const_cast<uchar*>(raster_->constBits());
-}
-
-void QtPainterTarget::copyCell(const QImage& cell, int left, int top) {
-  const QRect visible = visibleRect().intersected(QRect(left, top, cell.width(), cell.height()));
-  if (visible.isEmpty()) return;
-  uchar* bits = rasterBits();
-  const qsizetype stride = raster_->bytesPerLine();
-  for (int y = visible.top(); y <= visible.bottom(); ++y) {
-    std::memcpy(bits + y * stride + visible.left() * 4,
-                cell.constScanLine(y - top) + (visible.left() - left) * 4,
-                std::size_t(visible.width()) * 4);
-  }
 }
 
 void QtPainterTarget::fillRect(const Rect& rect, const Brush& brush) {
@@ -358,70 +280,6 @@ Size QtPainterTarget::textExtent(const char* text, int length) {
   return Size{cachedText(text, length).width, height};
 }
 
-void QtPainterTarget::drawString(QPainter& painter, int left, int top, const QString& text,
-                                 Rgb colour) {
-  painter.setPen(qColour(colour));
-  painter.drawText(QPoint(left, top + currentMetrics().ascent()), text);
-}
-
-// A painter on a scratch image that draws text as the target's painter does.
-void QtPainterTarget::startScratch(QPainter& painter, QImage& image) const {
-  image.setDotsPerMeterX(raster_->dotsPerMeterX());
-  image.setDotsPerMeterY(raster_->dotsPerMeterY());
-  painter.begin(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, true);
-  painter.setFont(font_);
-}
-
-// Qt's raster engine draws glyphs up to a pixel size (64, or QT_MAX_CACHED_GLYPH_SIZE) from
-// its glyph cache, the same pixels at every whole-pixel position; larger ones it fills as paths.
-bool QtPainterTarget::glyphsFromCache() const {
-  int limit = kCachedGlyphPixels;
-  bool set = false;
-  const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &set);
-  if (set) limit = std::min(limit, asked);
-  return QFontInfo(font_).pixelSize() <= limit;
-}
-
-void QtPainterTarget::makeCell(CachedText& entry, const char* text, int length) {
-  const int height = currentMetrics().ascent() + currentMetrics().descent();
-  const QString string = QString::fromLatin1(text, length);
-  if (!entry.checked) {
-    // White on black with a wide margin: any ink outside the cell shows as a pixel that is not
-    // black there.
-    entry.checked = true;
-    entry.drawAfresh = true;
-    if (entry.width <= 0 || height <= 0 || std::int64_t(entry.width) * height > kMaxCellPixels ||
-        !glyphsFromCache()) {
-      return;
-    }
-    const int margin = std::max(height, currentMetrics().maxWidth());
-    QImage ink(entry.width + 2 * margin, height + 2 * margin, QImage::Format_RGB32);
-    ink.fill(Qt::black);
-    QPainter painter;
-    startScratch(painter, ink);
-    drawString(painter, margin, margin, string, Rgb{255, 255, 255});
-    painter.end();
-    const QRect cell(margin, margin, entry.width, height);
-    for (int y = 0; y < ink.height(); ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
-      for (int x = 0; x < ink.width(); ++x) {
-        if (row[x] != qRgb(0, 0, 0) && !cell.contains(x, y)) return;
-      }
-    }
-    entry.drawAfresh = false;
-  }
-  if (entry.drawAfresh) return;
-  QImage cell(entry.width, height, QImage::Format_RGB32);
-  cell.fill(qColour(bkColour_));
-  QPainter painter;
-  startScratch(painter, cell);
-  drawString(painter, 0, 0, string, textColour_);
-  painter.end();
-  entry.cell = cell;
-}
-
 void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   if (!active() || length <= 0) return;
   if (vector_) {
@@ -434,7 +292,7 @@ void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   if (plain_) {
     const QString string = QString::fromLatin1(text, length);
     fill(left, top, left + metrics.horizontalAdvance(string), top + height, bkColour_);
-    drawString(*painter_, int(left), int(top), string, textColour_);
+    drawTextAt(*painter_, metrics, int(left), int(top), string, textColour_);
     return;
   }
   CachedText& entry = cachedText(text, length);
@@ -447,15 +305,18 @@ void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
     }
     // Many texts are drawn once only (read-out values); a cell is made at the second draw.
     if (++entry.draws >= 2) {
-      if (entry.cell.isNull()) makeCell(entry, text, length);
+      if (entry.cell.isNull()) {
+        makeCell(entry, QString::fromLatin1(text, length), font_, currentMetrics(), *raster_);
+      }
       if (!entry.drawAfresh) {
-        copyCell(entry.cell, int(left), int(top));
+        rasterCopy(*raster_, visibleRect(), entry.cell, int(left), int(top));
         return;
       }
     }
   }
   fill(left, top, left + entry.width, top + height, bkColour_);
-  drawString(*painter_, int(left), int(top), QString::fromLatin1(text, length), textColour_);
+  drawTextAt(*painter_, metrics, int(left), int(top), QString::fromLatin1(text, length),
+             textColour_);
 }
 
 void QtPainterTarget::moveTo(int x, int y) {
@@ -477,75 +338,26 @@ void QtPainterTarget::lineTo(int x, int y) {
   currentY_ = y;
 }
 
-// One-pixel line from (x0, y0) to (x1, y1) without its last point. Along the major axis every
-// step paints one pixel; the minor coordinate of step i is the nearest to the exact line, a tie
-// going to the side of the start point (as QPainter's own rasterizer does). It is computed
-// directly so that only the steps inside the device and clip are visited. The products
-// need up to 66 bits, hence __int128.
+// One-pixel line from (x0, y0) to (x1, y1) without its last point, its runs of pixels painted
+// as rectangles. Computed in exact integer arithmetic, it needs no coordinate limit.
 void QtPainterTarget::thinLine(int x0, int y0, int x1, int y1) {
-  const long long dx = (long long)x1 - x0, dy = (long long)y1 - y0;
-  if (dx == 0 && dy == 0) return;
-  long long visibleLeft = 0, visibleTop = 0;
-  long long visibleRight = painter_->device()->width();
-  long long visibleBottom = painter_->device()->height();
+  // Most steps of a dense curve stay on one pixel: they end here, before the device is asked.
+  if (x0 == x1 && y0 == y1) return;
+  PixelBox visible{0, 0, painter_->device()->width(), painter_->device()->height()};
   if (clipping_) {
-    visibleLeft = std::max<long long>(visibleLeft, clip_.left);
-    visibleTop = std::max<long long>(visibleTop, clip_.top);
-    visibleRight = std::min<long long>(visibleRight, clip_.right);
-    visibleBottom = std::min<long long>(visibleBottom, clip_.bottom);
+    visible.left = std::max<long long>(visible.left, clip_.left);
+    visible.top = std::max<long long>(visible.top, clip_.top);
+    visible.right = std::min<long long>(visible.right, clip_.right);
+    visible.bottom = std::min<long long>(visible.bottom, clip_.bottom);
   }
-  if (visibleRight <= visibleLeft || visibleBottom <= visibleTop) return;
-
-  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-  // Work in (major, minor) coordinates; `steps` pixels are painted.
-  const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
-  const long long majorDelta = xMajor ? dx : dy, minorDelta = xMajor ? dy : dx;
-  const long long steps = std::llabs(majorDelta);
-  const long long majorSign = majorDelta > 0 ? 1 : -1, minorSign = minorDelta >= 0 ? 1 : -1;
-  const long long minorAbs = std::llabs(minorDelta);
-  const long long majorLow = xMajor ? visibleLeft : visibleTop;
-  const long long majorHigh = (xMajor ? visibleRight : visibleBottom) - 1;
-  const long long minorLow = xMajor ? visibleTop : visibleLeft;
-  const long long minorHigh = (xMajor ? visibleBottom : visibleRight) - 1;
-
-  long long first, last;
-  if (majorSign > 0) {
-    first = majorLow - major0;
-    last = majorHigh - major0;
-  } else {
-    first = major0 - majorHigh;
-    last = major0 - majorLow;
-  }
-  first = std::max<long long>(first, 0);
-  last = std::min<long long>(last, steps - 1);
-
-  // Runs of pixels that share the minor coordinate are painted as one rectangle.
-  long long runStart = 0, runMinor = 0;
-  bool inRun = false;
-  auto flush = [&](long long runEnd) {
-    if (!inRun) return;
-    const long long a = std::min(runStart, runEnd), b = std::max(runStart, runEnd) + 1;
-    if (xMajor) {
-      fill(a, runMinor, b, runMinor + 1, pen_.colour);
-    } else {
-      fill(runMinor, a, runMinor + 1, b, pen_.colour);
+  struct PenRuns final : LineRuns {
+    explicit PenRuns(QtPainterTarget& target) : target(target) {}
+    void paint(long long left, long long top, long long right, long long bottom) override {
+      target.fill(left, top, right, bottom, target.pen_.colour);
     }
-    inRun = false;
-  };
-  long long previousMajor = 0;
-  for (long long i = first; i <= last; ++i) {
-    const Int128 offset = (Int128{2} * i * minorAbs + steps - 1) / (Int128{2} * steps);
-    const long long minor = minor0 + minorSign * (long long)offset;
-    const long long major = major0 + majorSign * i;
-    if (inRun && minor != runMinor) flush(previousMajor);
-    if (minor >= minorLow && minor <= minorHigh && !inRun) {
-      inRun = true;
-      runStart = major;
-      runMinor = minor;
-    }
-    previousMajor = major;
-  }
-  flush(previousMajor);
+    QtPainterTarget& target;
+  } runs(*this);
+  thinLineRuns(x0, y0, x1, y1, visible, runs);
 }
 
 void QtPainterTarget::wideLine(int x0, int y0, int x1, int y1) {
@@ -560,12 +372,8 @@ void QtPainterTarget::wideLine(int x0, int y0, int x1, int y1) {
 }
 
 void QtPainterTarget::vectorLine(int x0, int y0, int x1, int y1) {
-  double ax = x0 + 0.5, ay = y0 + 0.5, bx = x1 + 0.5, by = y1 + 0.5;
-  if (!cutToLimit(ax, ay, bx, by)) return;
-  if (clipping_ && !cutToBox(ax, ay, bx, by, clip_.left, clip_.top, clip_.right, clip_.bottom)) {
-    return;
-  }
-  const QPointF start(ax, ay), end(bx, by);
+  QPointF start, end;
+  if (!vectorSegment(x0, y0, x1, y1, clip(), start, end)) return;
   if (run_.empty() || run_.back() != start) {
     flushLines();
     run_.push_back(start);
@@ -587,7 +395,7 @@ void QtPainterTarget::flushLines() {
 }
 
 // A text in vector output keeps the whole characters that end inside the clip rectangle, and
-// goes when its cell lies outside it.
+// goes when its cell lies above or below it.
 void QtPainterTarget::vectorText(int x, int y, const QString& text) {
   flushLines();
   const QFontMetrics& metrics = currentMetrics();
@@ -595,8 +403,7 @@ void QtPainterTarget::vectorText(int x, int y, const QString& text) {
   const int height = metrics.ascent() + metrics.descent();
   QString shown = text;
   if (clipping_) {
-    if (top >= clip_.bottom || top + height <= clip_.top) return;
-    while (!shown.isEmpty() && left + metrics.horizontalAdvance(shown) > clip_.right) shown.chop(1);
+    shown = wholeCharactersInside(metrics, text, left, top, height, clip_);
     if (shown.isEmpty()) return;
   }
   fill(left, top, left + metrics.horizontalAdvance(shown), top + height, bkColour_);

@@ -1,6 +1,8 @@
 // Our drawing target over Qt. QtPainterTarget draws with a QPainter that is active on any paint
 // device (an image for the screen and for headless plots, a printer page), QtImageTarget owns an
-// RGB32 image and draws into it. Both keep the pixel rules of draw_target.h exactly.
+// RGB32 image and draws into it. Both keep the pixel rules of draw_target.h exactly. The pixel
+// work of one-pixel lines and the fast paths is in qt_raster.h, the cutting for vector output
+// in qt_vector_clip.h.
 #pragma once
 
 #include <QFont>
@@ -112,16 +114,10 @@ class QtPainterTarget : public DrawTarget {
   QFont fixedFont() const;
   void useFont(const QFont& font, int serial);
   CachedText& cachedText(const char* text, int length);
-  bool glyphsFromCache() const;
-  // Sets `drawAfresh` and, when the glyphs keep to the cell, draws the cell in the current colours.
-  void makeCell(CachedText& entry, const char* text, int length);
   // The part of the device that drawing may change: the image, within the clip when clipping.
   QRect visibleRect() const;
-  uchar* rasterBits() const;
-  void copyCell(const QImage& cell, int left, int top);
-  void startScratch(QPainter& painter, QImage& image) const;
-  // Draws the text with the top-left corner of its cell at (left, top).
-  void drawString(QPainter& painter, int left, int top, const QString& text, Rgb colour);
+  // The clip rectangle, null when not clipping.
+  const Rect* clip() const { return clipping_ ? &clip_ : nullptr; }
   // Metrics of font_ on the painter's device, made once per font: every text is measured, and
   // making them anew each time costs more than the measuring.
   const QFontMetrics& currentMetrics();

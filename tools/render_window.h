@@ -14,10 +14,8 @@ constexpr int kScreenDotsPerInch = 96;
 
 class HeadlessWindow {
  public:
-  HeadlessWindow(ExportFormat format, int width, int height, bool record)
-      : picture_(format, width, height, kScreenDotsPerInch),
-        recorder_(record ? std::make_unique<RecordingTarget>(&picture_.target()) : nullptr),
-        window_(recorder_ ? recorder_.get() : &picture_.target(), width, height) {}
+  // `record`: every drawing operation is also written down by recorder().
+  HeadlessWindow(ExportFormat format, int width, int height, bool record);
 
   Window& window() { return window_; }
   // False when the picture could not be made (not enough memory).

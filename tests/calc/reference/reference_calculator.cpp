@@ -105,6 +105,22 @@ const Operator kMultiplicative[] = {{"*", Op::Mul}, {"/", Op::Div}, {nullptr, Op
 const Operator* const kLevels[] = {kOr, kAnd, kEquality, kRelational, kAdditive, kMultiplicative};
 constexpr int kLevelCount = 6;
 
+// The assignment operators, as the user's guide lists them: each row is the operator as written
+// after the name and what the name holds afterwards, from its old value (0 for a new name) and
+// the value on the right. "/=" is no error when it divides by 0, unlike "/": it stores what
+// the division gives, an infinity (a NaN for 0 /= 0).
+struct Assignment {
+  const char* text;
+  double (*store)(double old, double right);
+};
+const Assignment kAssignments[] = {
+    {"=", [](double, double right) { return right; }},
+    {"+=", [](double old, double right) { return old + right; }},
+    {"-=", [](double old, double right) { return old - right; }},
+    {"*=", [](double old, double right) { return old * right; }},
+    {"/=", [](double old, double right) { return old / right; }},
+};
+
 struct Parser {
   ReferenceCalculator& calc;
   const unsigned char* at;  // the first character not yet consumed
@@ -588,6 +604,17 @@ struct Parser {
     return condition != 0.0 ? middle : last;
   }
 
+  // The assignment operator the text goes on with, or null. A "=" followed by another "=" is
+  // the comparison "==".
+  const Assignment* assignmentOperator() const {
+    if (at[0] == '=' && at[1] == '=') return nullptr;
+    for (const Assignment& a : kAssignments) {
+      const std::size_t length = std::strlen(a.text);
+      if (std::strncmp(reinterpret_cast<const char*>(at), a.text, length) == 0) return &a;
+    }
+    return nullptr;
+  }
+
   // expression -> conditional expression
   //             | name ("=" | "+=" | "-=" | "*=" | "/=") expression
   double expression() {
@@ -595,40 +622,20 @@ struct Parser {
     if (!isLetter(*at)) return conditional();
     const int length = name();
     if (stopped()) return 0.0;
-    int opLength;
-    if (at[0] == '=' && at[1] != '=') {
-      opLength = 1;
-    } else if ((at[0] == '+' || at[0] == '-' || at[0] == '*' || at[0] == '/') && at[1] == '=') {
-      opLength = 2;
-    } else {
+    const Assignment* assignment = assignmentOperator();
+    if (assignment == nullptr) {
       // Not assigned to: the name is the first primary of a conditional expression, which
       // starts where the name did.
       pendingName = length;
       depth = base;
       return conditional();
     }
-    const unsigned char op = at[0];
-    if (!shiftToken(opLength)) return 0.0;
+    if (!shiftToken(static_cast<int>(std::strlen(assignment->text)))) return 0.0;
     const double right = expression();
     if (stopped()) return 0.0;
+    // The variable is looked up once the right side is known, so a new one is made only then.
     double& place = lookupVariable(length);
-    switch (op) {
-      case '=':
-        place = right;
-        break;
-      case '+':
-        place = right + place;
-        break;
-      case '-':
-        place = place - right;
-        break;
-      case '*':
-        place = right * place;
-        break;
-      default:
-        place = place / right;
-        break;
-    }
+    place = assignment->store(place, right);
     reduce(base);
     return place;
   }

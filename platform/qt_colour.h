@@ -1,0 +1,10 @@
+// Our colours as Qt's, for the Qt drawing layer: every colour a target draws in is opaque.
+#pragma once
+
+#include <QColor>
+
+#include "platform/draw_target.h"
+
+inline QColor qColour(Rgb c) {
+  return QColor(c.red, c.green, c.blue);
+}

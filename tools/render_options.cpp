@@ -1,0 +1,210 @@
+#include "tools/render_options.h"
+
+#include <cstring>
+
+#include "plotdata/sheet_file.h"
+
+namespace {
+
+std::string quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// [first, last) holds only decimal digits and at most 9 of them, so that the value fits an int
+// whatever it is; longer numbers are beyond every limit here anyway.
+bool readCount(const char* first, const char* last, int& value) {
+  if (first == last || last - first > 9) return false;
+  value = 0;
+  for (const char* p = first; p != last; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+  }
+  return true;
+}
+
+// "A<separator>B" with two counts.
+bool readPair(const std::string& text, char separator, int& a, int& b) {
+  const std::size_t at = text.find(separator);
+  if (at == std::string::npos) return false;
+  const char* begin = text.c_str();
+  return readCount(begin, begin + at, a) && readCount(begin + at + 1, begin + text.size(), b);
+}
+
+// A row's name without the blanks that pad it.
+std::string bareName(const SheetRow& row) {
+  std::string name(row.name, strnlen(row.name, kNameCapacity));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+// The data row of the sheet with that bare name; the header row is not one of them.
+SheetRow* findRow(ParamSheet& sheet, const std::string& name) {
+  const int count = dataRowCount(sheet);
+  for (int i = 1; i <= count; ++i) {
+    if (bareName(sheet.rows[i]) == name) return &sheet.rows[i];
+  }
+  return nullptr;
+}
+
+std::string rowNames(const ParamSheet& sheet) {
+  std::string names;
+  const int count = dataRowCount(sheet);
+  for (int i = 1; i <= count; ++i) names += (i > 1 ? ", " : "") + bareName(sheet.rows[i]);
+  return names;
+}
+
+// NAME=VALUE for a row of the sheet; the line is the row's padded name, " = " and the value,
+// and must fit the row's line whole.
+ParseResult readRowSetting(const char* sheetName, ParamSheet& sheet, const std::string& text,
+                           RenderOptions& options) {
+  const std::size_t at = text.find('=');
+  if (at == std::string::npos) {
+    return {ParseOutcome::InputError,
+            "bad " + std::string(sheetName) + " setting " + quoted(text) + ": expected NAME=VALUE"};
+  }
+  const std::string name = text.substr(0, at);
+  SheetRow* row = findRow(sheet, name);
+  if (!row) {
+    return {ParseOutcome::InputError, "unknown " + std::string(sheetName) + " row " + quoted(name) +
+                                          " (rows: " + rowNames(sheet) + ")"};
+  }
+  const std::string value = text.substr(at + 1);
+  const int room = kLineCapacity - 1 - int(strnlen(row->name, kNameCapacity)) - 3;
+  if (int(value.size()) > room) {
+    return {ParseOutcome::InputError, "value of " + std::string(sheetName) + " row " +
+                                          quoted(name) + " is too long: at most " +
+                                          std::to_string(room) + " characters"};
+  }
+  options.rows.push_back(RowSetting{row, value});
+  return {ParseOutcome::Run, ""};
+}
+
+// The format given outright, or told by the output name's extension; standard output needs it
+// given, and then carries the picture alone.
+ParseResult readFormat(RenderOptions& options, bool given, const std::string& text) {
+  if (given && !exportFormatFromName(text, options.format)) {
+    return {ParseOutcome::InputError, "bad format " + quoted(text) + ": expected png, svg or pdf"};
+  }
+  if (options.output == "-") {
+    if (!given) {
+      return {ParseOutcome::UsageError,
+              "writing to standard output (\"-\") needs --format png, svg or pdf"};
+    }
+    if (options.trace) {
+      return {ParseOutcome::UsageError,
+              "--trace cannot be used when the picture goes to standard output (\"-\")"};
+    }
+    return {ParseOutcome::Run, ""};
+  }
+  if (!given && !exportFormatFromPath(options.output, options.format)) {
+    return {ParseOutcome::InputError,
+            "cannot tell the format of " + quoted(options.output) +
+                ": name it .png, .svg or .pdf, or give --format png, svg or pdf"};
+  }
+  return {ParseOutcome::Run, ""};
+}
+
+}  // namespace
+
+ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& options) {
+  std::vector<std::string> outputs;
+  std::string sizeText, mouseText, formatText;
+  bool sizeGiven = false, formatGiven = false, optionsEnded = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+      outputs.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (argument == "--help" || argument == "-h") return {ParseOutcome::Help, ""};
+    if (argument == "--trace") {
+      options.trace = true;
+      continue;
+    }
+    std::string name = argument, value;
+    bool hasValue = false;
+    if (const std::size_t at = argument.find('='); at != std::string::npos) {
+      name = argument.substr(0, at);
+      value = argument.substr(at + 1);
+      hasValue = true;
+    }
+    if (name != "--size" && name != "--mouse" && name != "--fdata" && name != "--gdata" &&
+        name != "--sheets" && name != "--format") {
+      return {ParseOutcome::UsageError, "unknown option " + quoted(argument)};
+    }
+    if (!hasValue) {
+      if (i + 1 >= argc) return {ParseOutcome::UsageError, name + " needs a value"};
+      value = argv[++i];
+    }
+    if (name == "--size") {
+      sizeText = value;
+      sizeGiven = true;
+    } else if (name == "--sheets") {
+      if (!options.sheets.empty()) {
+        return {ParseOutcome::UsageError, "--sheets given more than once"};
+      }
+      if (value.empty()) return {ParseOutcome::InputError, "the sheet file name is empty"};
+      options.sheets = value;
+    } else if (name == "--format") {
+      formatText = value;
+      formatGiven = true;
+    } else if (name == "--mouse") {
+      mouseText = value;
+      options.mouse = true;
+    } else {
+      const bool fdata = name == "--fdata";
+      ParseResult row = readRowSetting(fdata ? "fdata" : "gdata",
+                                       fdata ? fdataSheet() : gdataSheet(), value, options);
+      if (row.outcome != ParseOutcome::Run) return row;
+    }
+  }
+
+  if (sizeGiven) {
+    int w = 0, h = 0;
+    if (!readPair(sizeText, 'x', w, h) || w < 1 || h < 1 || w > kMaxRenderSide ||
+        h > kMaxRenderSide) {
+      return {ParseOutcome::InputError, "bad size " + quoted(sizeText) +
+                                            ": expected WxH, each from 1 to " +
+                                            std::to_string(kMaxRenderSide)};
+    }
+    options.width = w;
+    options.height = h;
+  }
+  if (options.mouse) {
+    int x = 0, y = 0;
+    if (!readPair(mouseText, ',', x, y) || x >= options.width || y >= options.height) {
+      return {ParseOutcome::InputError, "bad mouse position " + quoted(mouseText) +
+                                            ": expected X,Y inside the client area, 0 <= X < " +
+                                            std::to_string(options.width) + " and 0 <= Y < " +
+                                            std::to_string(options.height)};
+    }
+    options.mouseX = x;
+    options.mouseY = y;
+  }
+  if (outputs.empty()) return {ParseOutcome::UsageError, "no output file given"};
+  if (outputs.size() > 1) {
+    return {ParseOutcome::UsageError,
+            "more than one output file: " + quoted(outputs[0]) + " and " + quoted(outputs[1])};
+  }
+  if (outputs[0].empty()) return {ParseOutcome::InputError, "the output file name is empty"};
+  options.output = outputs[0];
+  return readFormat(options, formatGiven, formatText);
+}
+
+void applyRowSettings(const RenderOptions& options) {
+  for (const RowSetting& setting : options.rows) setRowValue(*setting.row, setting.value.c_str());
+}
+
+bool applySheetsAndRows(const RenderOptions& options, std::string& error) {
+  if (!options.sheets.empty() &&
+      !readSheetFile(options.sheets.c_str(), fdataSheet(), gdataSheet(), error)) {
+    return false;
+  }
+  applyRowSettings(options);
+  return true;
+}
