@@ -46,13 +46,11 @@ MainWindow::MainWindow() : canvas_(new QtCanvas(this)), drawing_(canvas_), progr
 
   resize(640, 480);
   resetShell(this);
-  setPlotProgress(&progress_);
 }
 
 MainWindow::~MainWindow() {
   destroyWindow();
   resetShell(nullptr);
-  if (plotProgress() == &progress_) setPlotProgress(nullptr);
 }
 
 void MainWindow::addCommand(QWidget* menu, const char* text, int id) {

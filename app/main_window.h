@@ -32,6 +32,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   bool chooseSheetFile(bool forSaving, std::string& path) override;
   void showMessage(const char* text) override;
   void exportPlot() override;
+  PlotProgress* plotProgress() override { return plotProgress_; }
 
   // The menu entry of a command id; null for an unknown id.
   QAction* commandAction(int id) const;
@@ -39,6 +40,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   PopupWindow* popup(WindowHandle window) const;
   QtCanvas* canvas() const { return canvas_; }
   PlotProgressDialog& progress() { return progress_; }
+  // Where the plots report from now on, instead of the progress dialog; tests watch the reports.
+  void useProgress(PlotProgress* progress) { plotProgress_ = progress; }
   // The code the message loop was ended with, -1 before that.
   int quitCode() const { return quitCode_; }
 
@@ -54,6 +57,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   QtCanvas* canvas_;
   QtWindow drawing_;
   PlotProgressDialog progress_;
+  PlotProgress* plotProgress_ = &progress_;
   std::map<int, QAction*> commands_;
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;

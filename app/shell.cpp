@@ -1,6 +1,7 @@
 #include "app/shell.h"
 
 #include "app/sheet_commands.h"
+#include "calc/runtime.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -28,7 +29,8 @@ void resetShell(ShellHost* host) {
   shell.sizedWhilePlotting = false;
   shell.afterPlot.clear();
   shell.host = host;
-  plotState() = PlotState{};
+  shell.plot = PlotState{};
+  shell.mouse = Point{};
 }
 
 namespace {
@@ -49,15 +51,33 @@ void dropSurface(ShellState& shell) {
   shell.currentSurface.reset();
 }
 
+// A plot for the shell: on the process-wide sheets and calculator, with the plot window's state,
+// the mouse position and the host's progress.
+PlotRequest shellRequest(ShellState& shell, Medium medium, PlotMode mode) {
+  return PlotRequest{.fdata = fdataSheet(),
+                     .gdata = gdataSheet(),
+                     .calculator = theCalculator,
+                     .state = shell.plot,
+                     .medium = medium,
+                     .mode = mode,
+                     .mouse = shell.mouse,
+                     .progress = shell.host->plotProgress()};
+}
+
+// Asks the full plot under way to stop at its next report.
+void stopPlot(ShellState& shell) {
+  if (PlotProgress* progress = shell.host->plotProgress()) progress->requestStop();
+}
+
 // A full plot with the shell marked busy while the driver runs.
-void busyPlot(ShellState& shell, PlotSurface& surface, int toPrinter, WindowHandle drawn) {
+void busyPlot(ShellState& shell, PlotSurface& surface, Medium medium, WindowHandle drawn) {
   shell.plotting = true;
   shell.drawnWindow = drawn;
   shell.sizedWhilePlotting = false;
-  plotGraphs(surface, 0, toPrinter);
+  plotGraphs(surface, shellRequest(shell, medium, PlotMode::Full));
   shell.plotting = false;
   shell.drawnWindow = 0;
-  if (shell.sizedWhilePlotting) plotState().plotted = 0;
+  if (shell.sizedWhilePlotting) shell.plot.plotted = false;
 }
 
 // What was asked for during the plot, in the order asked.
@@ -82,7 +102,7 @@ void printOnce(ShellState& shell) {
   if (window == nullptr) return;
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
-  busyPlot(shell, *shell.currentSurface, 1, shell.host->mainWindow());
+  busyPlot(shell, *shell.currentSurface, Medium::Printer, shell.host->mainWindow());
   shell.printing = false;
   dropSurface(shell);
   runAfterPlot(shell);
@@ -111,22 +131,23 @@ bool waitsForPlot(int command) {
 bool deferWhilePlotting(std::function<void()> action) {
   ShellState& shell = shellState();
   if (!shell.plotting) return false;
-  requestPlotStop();
+  stopPlot(shell);
   shell.afterPlot.push_back(std::move(action));
   return true;
 }
 
 bool drawDetachedPlot(Window& window) {
   ShellState& shell = shellState();
-  const int plotted = plotState().plotted;
+  const bool plotted = shell.plot.plotted;
   bool completed = false;
   {
     PlotSurface surface(&window);
-    busyPlot(shell, surface, 0, 0);
-    completed = !plotStopRequested();
+    busyPlot(shell, surface, Medium::Screen, 0);
+    const PlotProgress* progress = shell.host->plotProgress();
+    completed = progress == nullptr || !progress->stopRequested();
     finishDrawing(surface);
   }
-  plotState().plotted = shell.sizedWhilePlotting ? 0 : plotted;
+  shell.plot.plotted = plotted && !shell.sizedWhilePlotting;
   runAfterPlot(shell);
   return completed;
 }
@@ -181,23 +202,23 @@ bool mainWndProc(const Message& message) {
 
 bool subWndProc(WindowHandle window, const Message& message) {
   ShellState& shell = shellState();
-  PlotState& plot = plotState();
+  PlotState& plot = shell.plot;
   switch (message.kind) {
     case MessageKind::Destroy:
       destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
       destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
       if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
         finishDrawing(*shell.currentSurface);
-        plot.plotted = 0;
+        plot.plotted = false;
         dropSurface(shell);
       }
       return true;
     case MessageKind::Size:
-      plot.plotted = 0;
+      plot.plotted = false;
       if (shell.plotting) {
         shell.sizedWhilePlotting = true;
         // The window's picture was erased: the rest of the plot would be drawn on white.
-        if (window == shell.drawnWindow) requestPlotStop();
+        if (window == shell.drawnWindow) stopPlot(shell);
       }
       return true;
     case MessageKind::Command:
@@ -209,13 +230,15 @@ bool subWndProc(WindowHandle window, const Message& message) {
       if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, message.command, message.control);
       return true;
     case MessageKind::MouseMove:
-      plot.mouseX = static_cast<int>(message.position & 0xFFFFu);
-      plot.mouseY = static_cast<int>(message.position >> 16);
-      if (isLivePlotWindow(shell, window)) plotGraphs(*shell.currentSurface, 1, 0);
+      shell.mouse.x = static_cast<int>(message.position & 0xFFFFu);
+      shell.mouse.y = static_cast<int>(message.position >> 16);
+      if (isLivePlotWindow(shell, window)) {
+        plotGraphs(*shell.currentSurface, shellRequest(shell, Medium::Screen, PlotMode::Readout));
+      }
       return true;
     case MessageKind::LeftButtonDown:
       if (isLivePlotWindow(shell, window)) {
-        busyPlot(shell, *shell.currentSurface, 0, window);
+        busyPlot(shell, *shell.currentSurface, Medium::Screen, window);
         runAfterPlot(shell);
       }
       return true;

@@ -11,8 +11,9 @@
 
 #include "app/data_window.h"
 #include "platform/window.h"
+#include "render/plot_driver.h"
 
-struct PlotSurface;
+class PlotProgress;
 
 // The menu's command ids.
 enum MenuCommand {
@@ -82,6 +83,8 @@ class ShellHost {
   virtual void showMessage(const char* text) { (void)text; }
   // Plot > Export: asks for a file and draws the plot into it through drawDetachedPlot.
   virtual void exportPlot() {}
+  // Where the full plots drawn for the shell report their progress; null for nowhere.
+  virtual PlotProgress* plotProgress() { return nullptr; }
 };
 
 // One instance for the run. Window handles keep their values after the windows are gone.
@@ -95,6 +98,9 @@ struct ShellState {
   std::unique_ptr<DataWindow> fdataEditor;
   std::unique_ptr<DataWindow> gdataEditor;
   std::unique_ptr<PlotSurface> currentSurface;
+  // The plot window's plot state, and the mouse's last client position in any popup.
+  PlotState plot;
+  Point mouse;
   // Set while Plot > Print runs, so that mouse messages meanwhile leave the print surface alone.
   bool printing = false;
   // The sheet file in use (opened, saved, or named on the command line); empty for none.
@@ -114,7 +120,7 @@ struct ShellState {
 };
 
 ShellState& shellState();
-// Empties the shell state (and the plot state) and routes through `host` from now on.
+// Empties the shell state and routes through `host` from now on.
 void resetShell(ShellHost* host);
 
 // While a plot runs: stops it and keeps the action for when the driver has returned, and yields

@@ -13,11 +13,6 @@
 #include "render/plot_surface.h"
 #include "render/world_mapping.h"
 
-PlotState& plotState() {
-  static PlotState state;
-  return state;
-}
-
 namespace {
 
 // The graph count has no lower bound; below this every panel lies far outside the target
@@ -31,9 +26,9 @@ struct Layout {
   int base;  // bottom of the graph and parameter panels
 };
 
-Layout layoutFor(int nf, int toPrinter) {
+Layout layoutFor(int nf, Medium medium) {
   nf = std::max(nf, kLowestLayoutCount);
-  return Layout{84 - 3 * nf, nf == 1 ? 15 : 10, toPrinter ? 35 : 20};
+  return Layout{84 - 3 * nf, nf == 1 ? 15 : 10, medium == Medium::Printer ? 35 : 20};
 }
 
 // Names the panel's colours for the drawing that follows; nothing is selected.
@@ -59,8 +54,9 @@ struct SampleCount {
 
 // False when the plot is to stop after the samples counted so far.
 bool reportProgress(SampleCount& count) {
-  if (count.progress->proceed(count.done, count.total) && !plotStopRequested()) return true;
-  requestPlotStop();
+  PlotProgress& progress = *count.progress;
+  if (progress.proceed(count.done, count.total) && !progress.stopRequested()) return true;
+  progress.requestStop();
   return false;
 }
 
@@ -97,10 +93,9 @@ bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int 
   return true;
 }
 
-// The curves of a full plot, reported to the installed progress; false when they were stopped.
-bool drawCurves(PlotSurface& s, CurveSampler& sampler) {
+// The curves of a full plot, reported to the progress; false when they were stopped.
+bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   const int nf = sampler.graphCount;
-  PlotProgress* progress = plotProgress();
   SampleCount count{progress, 0, std::int64_t(std::max(nf, 0)) * (std::max(s.pointCount, 0) + 1)};
   if (progress) progress->begin(count.total);
   bool completed = true;
@@ -114,20 +109,21 @@ bool drawCurves(PlotSurface& s, CurveSampler& sampler) {
   return completed;
 }
 
-void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrinter) {
+void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
   const int nf = sampler.graphCount;
-  const ParamSheet& fdata = fdataSheet();
-  clearPlotStop();
+  const ParamSheet& fdata = r.fdata;
+  const int toPrinter = r.medium == Medium::Printer ? 1 : 0;
+  if (r.progress) r.progress->clearStop();
   if (!prepareDevice(s, toPrinter)) return;
 
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);
   drawBorder(s, -1);
-  drawAxes(s, gdataSheet());
-  const PlotTitle title = placeTitle(s, gdataSheet());
+  drawAxes(s, r.gdata);
+  const PlotTitle title = placeTitle(s, r.gdata);
   // A stopped plot keeps what it drew and is not a plot the read-out can work on.
-  if (!drawCurves(s, sampler)) {
-    if (toPrinter == 0) plotState().plotted = 0;
+  if (!drawCurves(s, sampler, r.progress)) {
+    if (r.medium == Medium::Screen) r.state.plotted = false;
     return;
   }
 
@@ -155,16 +151,16 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrin
   // free; the band stops above the rows a wide pen paints over the legend's top edge.
   drawTitle(s, title, s.panelTop - (s.penWidth - 1) / 2);
 
-  if (toPrinter == 0) plotState().plotted = 1;
+  if (r.medium == Medium::Screen) r.state.plotted = true;
 }
 
-void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrinter) {
-  if (toPrinter != 0 || plotState().plotted == 0) return;
+void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
+  if (r.medium != Medium::Screen || !r.state.plotted) return;
   const int nf = sampler.graphCount;
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);
-  const double x = deviceToWorldX(s, plotState().mouseX, 1);
-  const double y = deviceToWorldY(s, plotState().mouseY, 1);
+  const double x = deviceToWorldX(s, r.mouse.x, 1);
+  const double y = deviceToWorldY(s, r.mouse.y, 1);
   double f[kMaxGraphs] = {};
   for (int i = 1; i <= nf; ++i) {
     sampler.graphIndex = i;
@@ -196,16 +192,17 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrint
 
 }  // namespace
 
-void plotGraphs(PlotSurface& s, int readout, int toPrinter) {
-  CurveSampler sampler(fdataSheet());
-  const Layout layout = layoutFor(sampler.graphCount, toPrinter);
-  if (toPrinter == 1) setPenWidth(s, 3);
-  if (readout == 0) {
-    fullPlot(s, sampler, layout, toPrinter);
+void plotGraphs(PlotSurface& s, const PlotRequest& request) {
+  CurveSampler sampler(request.fdata);
+  const Layout layout = layoutFor(sampler.graphCount, request.medium);
+  const bool toPrinter = request.medium == Medium::Printer;
+  if (toPrinter) setPenWidth(s, 3);
+  if (request.mode == PlotMode::Full) {
+    fullPlot(s, sampler, layout, request);
   } else {
-    readOut(s, sampler, layout, toPrinter);
+    readOut(s, sampler, layout, request);
   }
-  if (toPrinter == 1) finishDrawing(s);
+  if (toPrinter) finishDrawing(s);
 }
 
 void plotCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n) {

@@ -12,6 +12,9 @@
 #include "platform/window.h"
 #include "render/colours.h"
 
+// Where a plot is drawn: the window's screen target, or a page of the printer.
+enum class Medium { Screen, Printer };
+
 // Drawing objects are value records; an empty optional is a handle that is not held.
 struct PlotSurface {
   explicit PlotSurface(Window* window = nullptr) : window(window) {}

@@ -13,11 +13,8 @@
 
 class TerminalProgress : public PlotProgress {
  public:
-  // Stops the plot under way and every later one.
-  static void interrupt() {
-    interrupted_ = 1;
-    requestPlotStop();
-  }
+  // Stops the plot under way at its next report, and every later one.
+  static void interrupt() { interrupted_ = 1; }
   static bool interrupted() { return interrupted_ != 0; }
 
   explicit TerminalProgress(bool show) : show_(show) {}

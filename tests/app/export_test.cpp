@@ -71,7 +71,8 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   const ShellState& shell = shellState();
   const PlotSurface* surface = shell.currentSurface.get();
   const WindowHandle plotHandle = shell.plotWindow;
-  const PlotState before = plotState();
+  const PlotState before = shell.plot;
+  const Point mouseBefore = shell.mouse;
   exportAs(dir.filePath("plot.png"), ExportFormat::Png);
 
   QImage written;
@@ -81,17 +82,16 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   // The shell is as it was: the read-out still works on the window's plot.
   EXPECT_EQ(shell.currentSurface.get(), surface);
   EXPECT_EQ(shell.plotWindow, plotHandle);
-  EXPECT_EQ(plotState().plotted, before.plotted);
-  EXPECT_EQ(plotState().mouseX, before.mouseX);
-  EXPECT_EQ(plotState().mouseY, before.mouseY);
+  EXPECT_EQ(shell.plot.plotted, before.plotted);
+  EXPECT_EQ(shell.mouse, mouseBefore);
   EXPECT_FALSE(shell.plotting);
 
   // Nor does an export start the read-out where the window has no plot.
   plot->resize(kPlotWidth, kPlotHeight + 10);
   QApplication::processEvents();
-  ASSERT_EQ(plotState().plotted, 0);
+  ASSERT_FALSE(shellState().plot.plotted);
   exportAs(dir.filePath("again.png"), ExportFormat::Png);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   ASSERT_TRUE(written.loadFromData(contents("again.png"), "PNG"));
   EXPECT_EQ(written.size(), QSize(kPlotWidth, kPlotHeight + 10));
 }

@@ -56,10 +56,10 @@ class LongPlotTest : public GuiTest {
     setRowValue(gdataSheet().rows[kNRow], kLongN);
     main->progress().setDelay(0);
     scripted = std::make_unique<ScriptedProgress>(main->progress());
-    setPlotProgress(scripted.get());
+    main->useProgress(scripted.get());
   }
   void TearDown() override {
-    setPlotProgress(&main->progress());
+    main->useProgress(&main->progress());
     setExportDialogHook({});
     GuiTest::TearDown();
   }
@@ -93,14 +93,14 @@ TEST_F(LongPlotTest, ShowsTheDialogAndCancelKeepsWhatWasDrawn) {
   const QImage image = plot->image();
   EXPECT_GT(countColour(image, percentArea(image, 10, 75, 20, 81), kGraph1), 10);
   EXPECT_FALSE(legendDrawn(image)) << "the plot stopped where it was";
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
 
   // The next click plots the whole again, and the read-out works on it.
   scripted->reports = 0;
   plotWhile(plot, nullptr);
   EXPECT_EQ(scripted->reports, kReports);
   EXPECT_TRUE(legendDrawn(plot->image()));
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(shellState().plot.plotted);
 }
 
 TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
@@ -110,7 +110,7 @@ TEST_F(LongPlotTest, AShortPlotShowsNoDialog) {
   EXPECT_EQ(scripted->begins, 1);
   EXPECT_EQ(scripted->reports, 0);
   EXPECT_EQ(main->progress().dialog(), nullptr);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(shellState().plot.plotted);
 }
 
 TEST_F(LongPlotTest, ClicksAndMovesInThePlotWindowAreIgnoredMeanwhile) {
@@ -122,8 +122,8 @@ TEST_F(LongPlotTest, ClicksAndMovesInThePlotWindowAreIgnoredMeanwhile) {
   EXPECT_EQ(scripted->begins, 1) << "no second plot started inside the first";
   EXPECT_EQ(scripted->reports, kReports);
   EXPECT_TRUE(legendDrawn(plot->image()));
-  EXPECT_EQ(plotState().plotted, 1);
-  EXPECT_EQ(plotState().mouseX, 150) << "the position is still kept";
+  EXPECT_TRUE(shellState().plot.plotted);
+  EXPECT_EQ(shellState().mouse.x, 150) << "the position is still kept";
 }
 
 TEST_F(LongPlotTest, ClosingThePlotWindowStopsThePlotThenCloses) {
@@ -137,7 +137,7 @@ TEST_F(LongPlotTest, ClosingThePlotWindowStopsThePlotThenCloses) {
   EXPECT_EQ(scripted->reports, 2);
   EXPECT_EQ(main->popup(handle), nullptr);
   EXPECT_FALSE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
 }
 
 TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
@@ -147,7 +147,7 @@ TEST_F(LongPlotTest, ResizingThePlotWindowStopsThePlot) {
     QApplication::processEvents();
   });
   EXPECT_EQ(scripted->reports, 2);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   // The next click draws at the new size.
   setRowValue(gdataSheet().rows[kNRow], "500");
   plotWhile(plot, nullptr);
@@ -182,7 +182,7 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
     });
     EXPECT_TRUE(waited) << "the command waited for the plot";
     EXPECT_FALSE(shellState().plotting);
-    EXPECT_EQ(plotState().plotted, 0);
+    EXPECT_FALSE(shellState().plot.plotted);
     if (c.command == kScreenCommand) {
       EXPECT_NE(shellState().plotWindow, handle);
       EXPECT_TRUE(shellState().currentSurface);

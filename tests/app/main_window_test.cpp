@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ResizeStopsTheReadoutUntilTheNextClick) {
   click(plot, middle(plot));
   plot->resize(kPlotWidth + 20, kPlotHeight);
   QApplication::processEvents();
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   QImage image = grabbed(plot);
   EXPECT_EQ(countColoured(image, image.rect()), 0) << "a resize leaves the window white";
 

@@ -247,15 +247,15 @@ TEST_F(ShellRoutingTest, ClickPlotsAndMouseMovesDrawTheReadoutUntilAResize) {
   subWndProc(plot, mouseMove(100, 100));
   EXPECT_EQ(host.drawnOn(plot), "");
   subWndProc(plot, kClick);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(shellState().plot.plotted);
   EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
 
   subWndProc(plot, mouseMove(100, 100));
-  EXPECT_EQ(plotState().mouseX, 100);
+  EXPECT_EQ(shellState().mouse.x, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 
   subWndProc(plot, kResize);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   subWndProc(plot, mouseMove(120, 100));
   EXPECT_EQ(host.drawnOn(plot), "");
   subWndProc(plot, kClick);
@@ -267,7 +267,7 @@ TEST_F(ShellRoutingTest, AnyPopupsResizeStopsTheReadout) {
   const WindowHandle plot = openPlot();
   subWndProc(plot, kClick);
   mainWndProc(command(kGdataCommand));  // the new window's first size
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   host.drawnOn(plot);
   subWndProc(plot, mouseMove(100, 100));
   EXPECT_EQ(host.drawnOn(plot), "");
@@ -280,8 +280,8 @@ TEST_F(ShellRoutingTest, MouseOverADataWindowMovesThePositionButDrawsNothing) {
   subWndProc(plot, kClick);
   host.drawnOn(plot);
   subWndProc(shellState().fdataWindow, mouseMove(33, 44));
-  EXPECT_EQ(plotState().mouseX, 33);
-  EXPECT_EQ(plotState().mouseY, 44);
+  EXPECT_EQ(shellState().mouse.x, 33);
+  EXPECT_EQ(shellState().mouse.y, 44);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
@@ -290,8 +290,8 @@ TEST_F(ShellRoutingTest, MousePositionIsTakenFromTheLowAndHighWords) {
   Message move{MessageKind::MouseMove};
   move.position = 0xFFFF0001u;
   subWndProc(plot, move);
-  EXPECT_EQ(plotState().mouseX, 1);
-  EXPECT_EQ(plotState().mouseY, 65535);
+  EXPECT_EQ(shellState().mouse.x, 1);
+  EXPECT_EQ(shellState().mouse.y, 65535);
 }
 
 TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
@@ -300,14 +300,14 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
   EXPECT_NE(first, second);
   subWndProc(first, kClick);
   EXPECT_EQ(host.drawnOn(first), "");
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   subWndProc(second, kClick);
   EXPECT_NE(host.drawnOn(second), "");
 
   // Destroying the inert window touches nothing.
   host.closeWindow(first);
   EXPECT_TRUE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(shellState().plot.plotted);
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
@@ -368,7 +368,7 @@ TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
   subWndProc(plot, kClick);
   host.closeWindow(plot);
   EXPECT_FALSE(shellState().currentSurface);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(shellState().plot.plotted);
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle again = openPlot();

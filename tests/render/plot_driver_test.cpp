@@ -13,25 +13,24 @@
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/world_mapping.h"
+#include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
 namespace {
 
-// Fresh sheets, calculator and shell flags, and a 400 x 300 plot window.
+// Fresh sheets and calculator, and a 400 x 300 plot window with its plot state.
 struct Plot : testing::Test {
   Plot() {
     resetSheets();
     clearVariables();
-    plotState() = PlotState{};
   }
-  ~Plot() override {
-    resetSheets();
-    plotState() = PlotState{};
-  }
+  ~Plot() override { resetSheets(); }
   std::string trace() const { return window.screen.trace(); }
+  void print() { plotGraphs(surface, plotter.request(PlotMode::Full, Medium::Printer)); }
 
   FakeWindow window{400, 300};
   PlotSurface surface{&window};
+  Plotter plotter;
 };
 
 // A percentage rectangle on the 400 x 300 target as its clip line.
@@ -67,14 +66,14 @@ TEST_F(Plot, PanelLayoutOnTheScreen) {
     SCOPED_TRACE(c.nf);
     setRowValue(fdataSheet().rows[6], c.nf);
     window.screen.clear();
-    plotState().plotted = 0;
-    plotGraphs(surface, 0, 0);
+    plotter.state.plotted = false;
+    plotter.full(surface);
     EXPECT_EQ(distinctClips(trace()), clipOf(10, 75, 20, c.graphTop) +
                                           clipOf(77, 98, 20, c.parameterTop) +
                                           clipOf(10, 75, c.legendBottom, 90));
-    EXPECT_EQ(plotState().plotted, 1);
+    EXPECT_TRUE(plotter.state.plotted);
     window.screen.clear();
-    plotGraphs(surface, 1, 0);
+    plotter.readOut(surface);
     EXPECT_EQ(distinctClips(trace()),
               clipOf(10, 75, 20, c.graphTop) + clipOf(77, 98, c.readoutBottom, 90));
   }
@@ -85,10 +84,10 @@ TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
   access.pageSize = Size{400, 300};
   InstalledPrinters installed(&access);
   window.answers = {true, true};
-  plotGraphs(surface, 0, 1);
+  print();
   EXPECT_EQ(distinctClips(access.page.trace()),
             clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
-  EXPECT_EQ(plotState().plotted, 0);  // a print does not make the window plotted
+  EXPECT_FALSE(plotter.state.plotted);  // a print does not make the window plotted
   EXPECT_EQ(window.boxes.back(), (ShownBox{"Printing is Finished", "Note"}));
   EXPECT_EQ(surface.penWidth, 1);
   EXPECT_EQ(surface.dc, nullptr);
@@ -99,7 +98,7 @@ TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   InstalledPrinters installed(&access);
   window.answers = {true, false};
   setRowValue(fdataSheet().rows[6], "5");
-  plotGraphs(surface, 0, 1);
+  print();
   const std::string page = access.page.trace();
   struct Only {
     const char *prefix, *line;
@@ -122,10 +121,10 @@ TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
   FakePrinters access;
   InstalledPrinters installed(&access);
   window.answers = {false};
-  plotGraphs(surface, 0, 1);
+  print();
   EXPECT_NE(linesStarting(trace(), "LineTo"), "");
   EXPECT_EQ(window.boxes.size(), 1u);
-  EXPECT_EQ(plotState().plotted, 0);
+  EXPECT_FALSE(plotter.state.plotted);
 }
 
 TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
@@ -139,7 +138,7 @@ TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
     window.screen.clear();
     window.boxes.clear();
     window.answers = {true, true};
-    plotGraphs(surface, 0, 1);
+    print();
     EXPECT_EQ(window.boxes.back().caption, "Note");
     // Only the client area's fill, made before the questions, when there were questions.
     const std::string drawn = trace();
@@ -157,7 +156,7 @@ TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
 TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   struct Case {
     const char* nf;
-    int toPrinter;
+    Medium medium;
     bool colour;
     const char* title;  // the band's clip, the colours and the text, in trace lines
   };
@@ -165,24 +164,24 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   // the graph panel's middle, x 170 (19 characters of 8: from 94), and in the band above row 30
   // (16 high: from 7). A print's 3-unit pens paint one row above the edge: its band ends at 29.
   constexpr Case kCases[] = {
-      {"0", 0, true,
+      {"0", Medium::Screen, true,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", 0, true,
+      {"1", Medium::Screen, true,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"5", 0, true,
+      {"5", Medium::Screen, true,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", 1, true,
+      {"1", Medium::Printer, true,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
-      {"5", 1, false,
+      {"5", Medium::Printer, false,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 0\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string("nf ") + c.nf + (c.toPrinter ? " printed" : ""));
+    SCOPED_TRACE(std::string("nf ") + c.nf + (c.medium == Medium::Printer ? " printed" : ""));
     resetSheets();
     setRowValue(fdataSheet().rows[6], c.nf);
     setRowValue(gdataSheet().rows[13], "Parabola and cosine");
@@ -191,8 +190,8 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
     InstalledPrinters installed(&access);
     window.screen.clear();
     window.answers = {true, c.colour};
-    plotGraphs(surface, 0, c.toPrinter);
-    const std::string drawn = c.toPrinter ? access.page.trace() : trace();
+    plotGraphs(surface, plotter.request(PlotMode::Full, c.medium));
+    const std::string drawn = c.medium == Medium::Printer ? access.page.trace() : trace();
     const std::size_t at = drawn.find(c.title);
     ASSERT_NE(at, std::string::npos) << drawn.substr(drawn.rfind("Clip"));
     // Drawn once, and after every panel's fill (a black-and-white print fills none) and outline.
@@ -211,7 +210,7 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   // The default, empty title draws nothing in the band.
   resetSheets();
   window.screen.clear();
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   EXPECT_EQ(trace().find("Clip 0 0 "), std::string::npos);
 }
 
@@ -237,14 +236,14 @@ std::string curveStarts(const std::string& trace) {
 TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
   plainFrame();
   setRowValue(fdataSheet().rows[6], "5");
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
 }
 
 TEST_F(Plot, CurvePointsAndLegendColours) {
   setRowValue(gdataSheet().rows[5], "4");
   setRowValue(fdataSheet().rows[7], "y1 = x/5");
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   const std::string t = trace();
   // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
   const std::size_t curve = t.find("Pen 13\n");
@@ -264,7 +263,7 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
   setRowValue(fdataSheet().rows[6], "2");
   setRowValue(fdataSheet().rows[7], "z + 1, z = y1");
   setRowValue(fdataSheet().rows[8], "z + 1, z = y2");
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =
       "MoveTo 40 223\nLineTo 105 205\nLineTo 170 188\nLineTo 235 170\nLineTo 300 153\n";
@@ -276,11 +275,10 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
 
 TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
   setRowValue(fdataSheet().rows[7], "x*x");
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   window.screen.clear();
-  plotState().mouseX = 66;   // x = 1 on the 40..300 panel over 0..10
-  plotState().mouseY = 500;  // below the panel: y0
-  plotGraphs(surface, 1, 0);
+  plotter.mouse = {66, 500};  // x = 1 on the 40..300 panel over 0..10, y0 below the panel
+  plotter.readOut(surface);
   EXPECT_EQ(linesStarting(trace(), "TextOut"),
             "TextOut 316 35 \"x = 1.00000\"\n"
             "TextOut 316 51 \"Y = -2.00000\"\n"
@@ -299,18 +297,17 @@ TEST_F(Plot, CommentedFormulaPlotsAndReadsOutAsWithout) {
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(lines[i]);
     clearVariables();
-    plotState() = PlotState{};
+    plotter.state = PlotState{};
     window.screen.clear();
     setRowLine(fdataSheet().rows[kFdataY1], lines[i]);
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     const std::string t = trace();
     const std::size_t curve = t.find("Pen 13\n");
     ASSERT_NE(curve, std::string::npos);
     curves[i] = t.substr(curve, t.find("Brush 4") - curve);
     window.screen.clear();
-    plotState().mouseX = 66;  // x = 1
-    plotState().mouseY = 500;
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {66, 500};  // x = 1
+    plotter.readOut(surface);
     readouts[i] = linesStarting(trace(), "TextOut");
   }
   EXPECT_EQ(curves[1], curves[0]);
@@ -328,11 +325,10 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.nf);
     setRowValue(fdataSheet().rows[6], c.nf);
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     window.screen.clear();
-    plotState().mouseX = 0;  // left of the panel: x0
-    plotState().mouseY = 0;  // above it: y1
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {0, 0};  // left of the panel: x0, above it: y1
+    plotter.readOut(surface);
     const std::string texts = linesStarting(trace(), "TextOut");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), c.lines);
     EXPECT_NE(texts.find("\"x = 0.00000\""), std::string::npos);
@@ -343,23 +339,23 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
 }
 
 TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(trace(), "");
-  plotGraphs(surface, 0, 0);
-  plotState().plotted = 0;  // the window was resized
+  plotter.full(surface);
+  plotter.state.plotted = false;  // the window was resized
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(trace(), "");
-  plotState().plotted = 1;
-  plotGraphs(surface, 1, 0);
+  plotter.state.plotted = true;
+  plotter.readOut(surface);
   EXPECT_NE(trace(), "");
 }
 
 TEST_F(Plot, ReadOutLineTooLongIsCut) {
   setRowValue(fdataSheet().rows[7], "1e100");
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   const std::string texts = linesStarting(trace(), "TextOut");
   const std::size_t at = texts.find("\"f1(x) = 1");
   ASSERT_NE(at, std::string::npos);
@@ -398,9 +394,9 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     setRowValue(gdataSheet().rows[4], c.y1);
     setRowValue(gdataSheet().rows[5], c.n);
     window.screen.clear();
-    plotState().plotted = 0;
-    plotGraphs(surface, 0, 0);
-    EXPECT_EQ(plotState().plotted, 1);
+    plotter.state.plotted = false;
+    plotter.full(surface);
+    EXPECT_TRUE(plotter.state.plotted);
     EXPECT_EQ(surface.pointCount, std::atoi(c.n));
     EXPECT_EQ(beyondDeviceLimit(window.screen), "");
     const std::string curve = firstCurve(trace());
@@ -412,9 +408,8 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     EXPECT_NE(written.find(" \"y1   = sin(a*x)\"\n"), std::string::npos) << written;
 
     window.screen.clear();
-    plotState().mouseX = 100;
-    plotState().mouseY = 100;
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {100, 100};
+    plotter.readOut(surface);
     EXPECT_EQ(beyondDeviceLimit(window.screen), "");
     const std::string texts = linesStarting(trace(), "TextOut");
     EXPECT_EQ(countLines(texts, "TextOut"), 5);  // x, Y, f1 and its two derivatives
@@ -423,12 +418,12 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   }
   setRowValue(fdataSheet().rows[6], "-2000000000");  // the layout formulas leave int
   window.screen.clear();
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
   EXPECT_EQ(firstCurve(trace()), "");  // no graphs, so no curve
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(plotter.state.plotted);
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
   EXPECT_EQ(countLines(trace(), "TextOut"), 2);  // x and Y only
 }
