@@ -51,16 +51,15 @@ int main(int argc, char** argv) {
   // The program ends when the main window is destroyed, not when its last window closes.
   app.setQuitOnLastWindowClosed(false);
   QtPrinters printerAccess;
-  setPrinters(&printerAccess);
   int code = 0;
   {
     MainWindow window;
+    window.usePrinters(&printerAccess);
     window.show();
     if (!arguments.isEmpty()) {
       openSheetsAtStart(shellState(), arguments[0].toLocal8Bit().constData());
     }
     code = app.exec();
   }
-  setPrinters(nullptr);
   return code;
 }

@@ -33,6 +33,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   void showMessage(const char* text) override;
   void exportPlot() override;
   PlotProgress* plotProgress() override { return plotProgress_; }
+  Printers* printers() override { return printers_; }
 
   // The menu entry of a command id; null for an unknown id.
   QAction* commandAction(int id) const;
@@ -42,6 +43,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   PlotProgressDialog& progress() { return progress_; }
   // Where the plots report from now on, instead of the progress dialog; tests watch the reports.
   void useProgress(PlotProgress* progress) { plotProgress_ = progress; }
+  // The printers Plot > Print offers from now on; none until the program gives them.
+  void usePrinters(Printers* printers) { printers_ = printers; }
   // The code the message loop was ended with, -1 before that.
   int quitCode() const { return quitCode_; }
 
@@ -58,6 +61,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   QtWindow drawing_;
   PlotProgressDialog progress_;
   PlotProgress* plotProgress_ = &progress_;
+  Printers* printers_ = nullptr;
   std::map<int, QAction*> commands_;
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;

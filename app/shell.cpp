@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/print_command.h"
 #include "app/sheet_commands.h"
 #include "calc/runtime.h"
 #include "plotdata/param_sheet.h"
@@ -69,15 +70,22 @@ void stopPlot(ShellState& shell) {
   if (PlotProgress* progress = shell.host->plotProgress()) progress->requestStop();
 }
 
-// A full plot with the shell marked busy while the driver runs.
-void busyPlot(ShellState& shell, PlotSurface& surface, Medium medium, WindowHandle drawn) {
+// A full plot, drawn by `draw`, with the shell marked busy while it runs.
+template <class Draw>
+void whilePlotting(ShellState& shell, WindowHandle drawn, Draw draw) {
   shell.plotting = true;
   shell.drawnWindow = drawn;
   shell.sizedWhilePlotting = false;
-  plotGraphs(surface, shellRequest(shell, medium, PlotMode::Full));
+  draw();
   shell.plotting = false;
   shell.drawnWindow = 0;
   if (shell.sizedWhilePlotting) shell.plot.plotted = false;
+}
+
+// A full screen plot for the shell onto the surface of `drawn`.
+void busyPlot(ShellState& shell, PlotSurface& surface, WindowHandle drawn) {
+  whilePlotting(shell, drawn,
+                [&] { plotGraphs(surface, shellRequest(shell, Medium::Screen, PlotMode::Full)); });
 }
 
 // What was asked for during the plot, in the order asked.
@@ -95,14 +103,19 @@ void openPlotWindow(ShellState& shell) {
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
 }
 
-// Plot > Print: one plot on a surface of the main window, which replaces the plot window's.
+// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. The
+// questions and notes are part of the busy time, so that what other windows do while a box is
+// open waits for the print as it would for the plot.
 void printOnce(ShellState& shell) {
   dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.host->mainWindow());
   if (window == nullptr) return;
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
-  busyPlot(shell, *shell.currentSurface, Medium::Printer, shell.host->mainWindow());
+  whilePlotting(shell, shell.host->mainWindow(), [&] {
+    printPlot(*shell.currentSurface, *window, shell.host->printers(),
+              shellRequest(shell, Medium::Printer, PlotMode::Full));
+  });
   shell.printing = false;
   dropSurface(shell);
   runAfterPlot(shell);
@@ -142,7 +155,7 @@ bool drawDetachedPlot(Window& window) {
   bool completed = false;
   {
     PlotSurface surface(&window);
-    busyPlot(shell, surface, Medium::Screen, 0);
+    busyPlot(shell, surface, 0);
     const PlotProgress* progress = shell.host->plotProgress();
     completed = progress == nullptr || !progress->stopRequested();
     finishDrawing(surface);
@@ -238,7 +251,7 @@ bool subWndProc(WindowHandle window, const Message& message) {
       return true;
     case MessageKind::LeftButtonDown:
       if (isLivePlotWindow(shell, window)) {
-        busyPlot(shell, *shell.currentSurface, Medium::Screen, window);
+        busyPlot(shell, *shell.currentSurface, window);
         runAfterPlot(shell);
       }
       return true;

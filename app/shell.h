@@ -14,6 +14,7 @@
 #include "render/plot_driver.h"
 
 class PlotProgress;
+class Printers;
 
 // The menu's command ids.
 enum MenuCommand {
@@ -85,6 +86,8 @@ class ShellHost {
   virtual void exportPlot() {}
   // Where the full plots drawn for the shell report their progress; null for nowhere.
   virtual PlotProgress* plotProgress() { return nullptr; }
+  // The printers Plot > Print offers; null for none.
+  virtual Printers* printers() { return nullptr; }
 };
 
 // One instance for the run. Window handles keep their values after the windows are gone.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "render/device_units.h"
 
@@ -12,9 +11,6 @@ namespace {
 // points at 8/7 of the natural width on paper.
 constexpr int kScreenFontHeight = 100, kScreenFontWidth = 100;
 constexpr int kPrinterFontHeight = 140, kPrinterFontWidth = 160;
-constexpr int kPrinterPenWidth = 3;
-// The printer entry is cut at its first comma (name, driver, port) and to 99 characters.
-constexpr int kPrinterNameSize = 100;
 
 void makePens(PlotSurface& s) {
   for (int i = 0; i < kPenCount; ++i) s.pens[i] = Pen{i, penColours[i], s.penWidth};
@@ -37,49 +33,41 @@ void readFontMetrics(PlotSurface& s) {
   s.lineStartX = s.cursorX = 10 * s.charWidth;
 }
 
-bool ask(PlotSurface& s, const char* text, const char* caption) {
-  return s.window && s.window->askYesNo(text, caption);
-}
-
-void note(PlotSurface& s, const char* text, const char* caption) {
-  if (s.window) s.window->showNote(text, caption);
-}
-
 // The screen target the surface holds, whether or not the printer's is current.
 DrawTarget* heldScreenTarget(const PlotSurface& s) {
   return s.printerDc ? s.screenDc : s.dc;
 }
 
-// The default printer entry up to its first comma; false when there is none.
-bool defaultPrinter(char (&name)[kPrinterNameSize]) {
-  Printers* access = printers();
-  if (!access || !access->defaultPrinterName(name, kPrinterNameSize)) return false;
-  name[kPrinterNameSize - 1] = '\0';
-  if (char* comma = std::strchr(name, ',')) *comma = '\0';
-  return true;
+// The pens, brushes and font made for the window's screen target, and its client area cleared.
+void attachScreen(PlotSurface& s) {
+  makePens(s);
+  s.textColourIndex = 1;
+  s.framePenIndex = 2;
+  s.brushIndex = 5;
+  makeBrushes(s);
+  if (DrawTarget* held = heldScreenTarget(s); held && s.window) s.window->releaseScreenTarget(held);
+  s.dc = s.window ? s.window->takeScreenTarget() : nullptr;
+  s.screenDc = nullptr;
+
+  s.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
+  target(s).selectFont(*s.font);
+  readFontMetrics(s);
+
+  s.clientRect = s.window ? s.window->clientRect() : Rect{0, 0, 0, 0};
+  s.screenWidth = s.deviceWidth = s.clientRect.right - s.clientRect.left;
+  s.screenHeight = s.deviceHeight = s.clientRect.bottom - s.clientRect.top;
+  s.screenAspect = s.deviceAspect = double(s.screenHeight) / s.screenWidth;
+  s.clientRegion = s.clientRect;
+  if (s.window) s.window->invalidate();
+  target(s).fillRect(*s.clientRegion, *s.brushes[s.brushIndex]);
 }
 
-// Switches the surface to a one-page print job on the named printer, when the user wants it; when
-// the user says no, the surface stays on the screen target and the plot goes onto the window.
-// False when the job could not be opened: the note is then the whole answer.
-bool choosePrinter(PlotSurface& s, const char* name) {
-  if (!ask(s, name, "Shall we print to ")) {
-    s.printMode = 0;
-    return true;
-  }
-  s.colourOutput = 0;
-  if (ask(s, "Colour ?", "Notice")) s.colourOutput = 1;
-  Printers* access = printers();
-  std::unique_ptr<PrintJob> job = access ? access->startJob(name) : nullptr;
-  if (!job) {
-    s.printMode = 0;
-    s.colourOutput = 1;
-    note(s, "The printer could not be opened; nothing was printed", "Note");
-    return false;
-  }
-  const Size page = job->pageSize();
-  s.printJob = std::move(job);
-  s.printerDc = &s.printJob->target();
+// Moves the drawing onto the job's page, keeping the screen's target and colours for
+// finishDrawing.
+void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
+  s.colourOutput = colour == Colour::Full ? 1 : 0;
+  const Size page = job.pageSize();
+  s.printerDc = &job.target();
 
   s.screenDc = s.dc;
   s.savedBrushIndex = s.brushIndex;
@@ -101,7 +89,15 @@ bool choosePrinter(PlotSurface& s, const char* name) {
   s.font = makeFont(*s.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
   s.printerDc->selectFont(*s.font);
   readFontMetrics(s);
-  return true;
+}
+
+// The colours every plot starts with, on the target now current.
+void selectStartColours(PlotSurface& s) {
+  DrawTarget& t = target(s);
+  t.setBkColour(brushColours[s.brushIndex]);
+  t.setTextColour(penColours[s.textColourIndex]);
+  t.selectPen(*s.pens[0]);
+  s.penIndex = 0;
 }
 
 }  // namespace
@@ -132,45 +128,23 @@ void setPenWidth(PlotSurface& s, int width) {
   if (s.printerDc) s.printerDc->selectPen(*s.pens[0]);
 }
 
-bool prepareDevice(PlotSurface& s, int toPrinter) {
-  s.printMode = toPrinter;
-  char name[kPrinterNameSize] = {};
-  if (toPrinter == 1 && !defaultPrinter(name)) {
-    // Asked before anything is taken or drawn, so that the note is the whole answer.
-    s.printMode = 0;
-    note(s, "No default printer is set up", "Note");
-    return false;
-  }
-  makePens(s);
-  s.textColourIndex = 1;
-  s.framePenIndex = 2;
-  s.brushIndex = 5;
-  makeBrushes(s);
-  if (DrawTarget* held = heldScreenTarget(s); held && s.window) s.window->releaseScreenTarget(held);
-  s.dc = s.window ? s.window->takeScreenTarget() : nullptr;
-  s.screenDc = nullptr;
+void prepareDevice(PlotSurface& s) {
+  s.printMode = 0;
+  attachScreen(s);
+  selectStartColours(s);
+}
 
-  s.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
-  target(s).selectFont(*s.font);
-  readFontMetrics(s);
+void prepareDevice(PlotSurface& s, PrintJob& job, Colour colour) {
+  s.printMode = 0;
+  attachScreen(s);
+  usePage(s, job, colour);
+  selectStartColours(s);
+}
 
-  s.clientRect = s.window ? s.window->clientRect() : Rect{0, 0, 0, 0};
-  s.screenWidth = s.deviceWidth = s.clientRect.right - s.clientRect.left;
-  s.screenHeight = s.deviceHeight = s.clientRect.bottom - s.clientRect.top;
-  s.screenAspect = s.deviceAspect = double(s.screenHeight) / s.screenWidth;
-  s.clientRegion = s.clientRect;
-  if (s.window) s.window->invalidate();
-  if (s.printMode == 0 || s.colourOutput != 0) {
-    target(s).fillRect(*s.clientRegion, *s.brushes[s.brushIndex]);
-  }
-  if (s.printMode == 1 && !choosePrinter(s, name)) return false;
-
-  DrawTarget& t = target(s);
-  t.setBkColour(brushColours[s.brushIndex]);
-  t.setTextColour(penColours[s.textColourIndex]);
-  t.selectPen(*s.pens[0]);
-  s.penIndex = 0;
-  return true;
+void clearWindow(PlotSurface& s) {
+  s.printMode = 0;
+  attachScreen(s);
+  finishDrawing(s);
 }
 
 void finishDrawing(PlotSurface& s) {
@@ -182,8 +156,6 @@ void finishDrawing(PlotSurface& s) {
   s.font.reset();
 
   if (s.printMode == 1) {
-    const bool printed = s.printJob && s.printJob->finish();
-    s.printJob.reset();
     s.printerDc = nullptr;
     s.dc = s.screenDc;
     s.screenDc = nullptr;
@@ -197,11 +169,6 @@ void finishDrawing(PlotSurface& s) {
     s.colourOutput = 1;
     target(s).selectFixedFont();
     readMetrics(s);
-    if (printed) {
-      note(s, "Printing is Finished", "Note");
-    } else {
-      note(s, "The printer could not finish the page; it may not have been printed", "Note");
-    }
   }
   if (s.dc && s.window) s.window->releaseScreenTarget(s.dc);
   s.dc = nullptr;

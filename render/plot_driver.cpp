@@ -112,9 +112,12 @@ bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
 void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
   const int nf = sampler.graphCount;
   const ParamSheet& fdata = r.fdata;
-  const int toPrinter = r.medium == Medium::Printer ? 1 : 0;
   if (r.progress) r.progress->clearStop();
-  if (!prepareDevice(s, toPrinter)) return;
+  if (r.medium == Medium::Printer && r.page) {
+    prepareDevice(s, *r.page, r.colour);
+  } else {
+    prepareDevice(s);
+  }
 
   presetColours(s, 6, 2, 1, 1);
   setPanel(s, 10, 75, l.base, l.k, 1);
@@ -196,7 +199,7 @@ void plotGraphs(PlotSurface& s, const PlotRequest& request) {
   CurveSampler sampler(request.fdata);
   const Layout layout = layoutFor(sampler.graphCount, request.medium);
   const bool toPrinter = request.medium == Medium::Printer;
-  if (toPrinter) setPenWidth(s, 3);
+  if (toPrinter) setPenWidth(s, kPrinterPenWidth);
   if (request.mode == PlotMode::Full) {
     fullPlot(s, sampler, layout, request);
   } else {

@@ -7,6 +7,7 @@
 
 class CurveSampler;
 class PlotProgress;
+class PrintJob;
 struct Calculator;
 struct ParamSheet;
 
@@ -37,13 +38,18 @@ struct PlotRequest {
   PlotMode mode = PlotMode::Full;
   Point mouse{};                     // the read-out's client position
   PlotProgress* progress = nullptr;  // reports and stops a full plot; null for none
+  // On the printer medium, the page the plot goes onto and how; without a page (the print was
+  // declined) the plot, laid out as on paper, goes onto the window. The caller opens the job
+  // and finishes it after the plot.
+  PrintJob* page = nullptr;
+  Colour colour = Colour::Full;
 };
 
 // The pen of graphs 1 to 5 (graphPens[0] is graph 1's).
 constexpr int kMaxGraphs = 5;
 constexpr int graphPens[kMaxGraphs] = {13, 1, 2, 3, 11};
 
-// A plot on the printer is offered to the default printer.
+// Draws what the request asks for; a plot on the printer medium leaves the surface finished.
 void plotGraphs(PlotSurface& surface, const PlotRequest& request);
 // The sampler's current graph from x0 to x1 as a polyline of n steps.
 void plotCurve(PlotSurface& surface, CurveSampler& sampler, double x0, double x1, int n);

@@ -4,21 +4,21 @@
 // here place panels and write text; world mapping, axes and device set-up build on them.
 #pragma once
 
-#include <memory>
 #include <optional>
 
 #include "platform/draw_target.h"
-#include "platform/printer.h"
 #include "platform/window.h"
 #include "render/colours.h"
 
 // Where a plot is drawn: the window's screen target, or a page of the printer.
 enum class Medium { Screen, Printer };
+// How a page is printed: in the plot's colours, or with black pens on white alone.
+enum class Colour { Full, BlackAndWhite };
 
 // Drawing objects are value records; an empty optional is a handle that is not held.
 struct PlotSurface {
   explicit PlotSurface(Window* window = nullptr) : window(window) {}
-  // Gives back a screen target still held; an open print job is abandoned.
+  // Gives back a screen target still held.
   ~PlotSurface();
   PlotSurface(const PlotSurface&) = delete;
   PlotSurface& operator=(const PlotSurface&) = delete;
@@ -30,8 +30,7 @@ struct PlotSurface {
   Window* window = nullptr;
   DrawTarget* dc = nullptr;         // where all drawing goes
   DrawTarget* screenDc = nullptr;   // the screen target, kept while dc is the printer's
-  DrawTarget* printerDc = nullptr;  // the target of printJob; null when not printing
-  std::unique_ptr<PrintJob> printJob;
+  DrawTarget* printerDc = nullptr;  // the target of the print job's page; null when not printing
   std::optional<FontRequest> font;
   TextMetrics textMetrics{};
   Size textExtent{};

@@ -86,6 +86,7 @@ class FakeHost : public ShellHost {
     helpShown = std::string(caption) + "|" + text;
   }
   void postQuit(int code) override { quitCode = code; }
+  Printers* printers() override { return printerAccess; }
 
   void destroy(WindowHandle window) {
     FakePopup& popup = *popups.at(window);
@@ -108,6 +109,7 @@ class FakeHost : public ShellHost {
   WindowHandle next = 2;
   std::string helpShown;
   int quitCode = -1;
+  Printers* printerAccess = nullptr;
 };
 
 // A default printer that is never printed on: the tests decline it.
@@ -329,7 +331,7 @@ TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
 
 TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   NamedPrinter printer;
-  setPrinters(&printer);
+  host.printerAccess = &printer;
   const WindowHandle plot = openPlot();
   subWndProc(plot, kClick);
   host.drawnOn(plot);
@@ -347,7 +349,6 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
   EXPECT_FALSE(shellState().currentSurface);
   EXPECT_EQ(host.main.taken, host.main.released);
-  setPrinters(nullptr);
 }
 
 TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {

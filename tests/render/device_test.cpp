@@ -75,7 +75,7 @@ constexpr Rgb kBrushRgb[10] = {
 TEST(PrepareDevice, ScreenSetUp) {
   FakeWindow window(400, 300);
   PlotSurface s(&window);
-  prepareDevice(s, 0);
+  prepareDevice(s);
   EXPECT_EQ(window.screen.trace(),
             "Font \"Times New Roman\" -13 8\n"
             "FillRgn 0 0 400 300 5\n"
@@ -115,8 +115,8 @@ TEST(PrepareDevice, ScreenSetUp) {
 TEST(PrepareDevice, GivesBackTheEarlierScreenTargetFirst) {
   FakeWindow window;
   PlotSurface s(&window);
-  prepareDevice(s, 0);
-  prepareDevice(s, 0);
+  prepareDevice(s);
+  prepareDevice(s);
   EXPECT_EQ(window.taken, 2);
   EXPECT_EQ(window.released, 1);
   finishDrawing(s);
@@ -129,7 +129,7 @@ TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
     DrawTarget* takeScreenTarget() override { return nullptr; }
   } window;
   PlotSurface s(&window);
-  prepareDevice(s, 0);
+  prepareDevice(s);
   setPanel(s, 10, 75, 20, 69, 1);
   drawBorder(s, -1);
   finishDrawing(s);
@@ -138,30 +138,25 @@ TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
 
 // A print on a 4800 x 6400 page at 600 dpi, after the pens were made 3 wide as the driver does.
 struct Print {
-  explicit Print(std::initializer_list<bool> answers) : installed(&printers) {
-    window.answers = answers;
-    printers.page.setDotsPerInch(600, 600);
-    setPenWidth(surface, 3);
-    prepareDevice(surface, 1);
+  explicit Print(Colour colour) {
+    page.setDotsPerInch(600, 600);
+    setPenWidth(surface, kPrinterPenWidth);
+    prepareDevice(surface, job, colour);
   }
   FakeWindow window{400, 300};
-  FakePrinters printers;
-  InstalledPrinters installed;
+  RecordingTarget page;
+  bool finishes = true;
+  int finished = 0;
+  FakeJob job{page, Size{4800, 6400}, finishes, finished};
   PlotSurface surface{&window};
 };
 
-const ShownBox kAskPrinter{"Laser", "Shall we print to "};
-const ShownBox kAskColour{"Colour ?", "Notice"};
-const ShownBox kFinished{"Printing is Finished", "Note"};
-
 TEST(Printing, InColour) {
-  Print p({true, true});
+  Print p(Colour::Full);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(p.window.boxes, (std::vector<ShownBox>{kAskPrinter, kAskColour}));
-  EXPECT_EQ(p.printers.opened, std::vector<std::string>{"Laser"});
   EXPECT_EQ(s.printMode, 1);
   EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &p.printers.page);
+  EXPECT_EQ(s.dc, &p.page);
   EXPECT_EQ(s.screenDc, &p.window.screen);
   EXPECT_EQ(s.deviceWidth, 4800);
   EXPECT_EQ(s.deviceHeight, 6400);
@@ -172,24 +167,23 @@ TEST(Printing, InColour) {
   EXPECT_EQ(s.charWidth, 8);
   EXPECT_EQ(s.cursorX, 80);
   EXPECT_TRUE(selectionAllowed(s));
-  // The window was cleared before the questions; the page gets the 14-point font.
+  // The window was cleared first; the page gets the 14-point font.
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
-  EXPECT_EQ(p.printers.page.trace(),
+  EXPECT_EQ(p.page.trace(),
             "Font \"Times New Roman\" -117 9\n"
             "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
-  EXPECT_EQ(p.printers.page.records().back().b, 3);
+  EXPECT_EQ(p.page.records().back().b, 3);
 
-  p.printers.page.clear();
+  p.page.clear();
   finishDrawing(s);
-  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
-  EXPECT_EQ(p.printers.page.records().back().b, 1);
-  EXPECT_EQ(p.printers.finished, 1);
-  EXPECT_EQ(p.window.boxes.back(), kFinished);
+  EXPECT_EQ(p.page.trace(), "Pen 0\n");
+  EXPECT_EQ(p.page.records().back().b, 1);
+  EXPECT_EQ(p.finished, 0);  // the job is its opener's to finish
+  EXPECT_TRUE(p.window.boxes.empty());
   EXPECT_EQ(s.printMode, 0);
   EXPECT_EQ(s.penWidth, 1);
   EXPECT_EQ(s.colourOutput, 1);
   EXPECT_EQ(s.printerDc, nullptr);
-  EXPECT_EQ(s.printJob, nullptr);
   EXPECT_EQ(s.dc, nullptr);
   EXPECT_EQ(s.deviceWidth, 400);
   EXPECT_EQ(s.deviceHeight, 300);
@@ -204,7 +198,7 @@ TEST(Printing, InColour) {
 }
 
 TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
-  Print p({true, false});
+  Print p(Colour::BlackAndWhite);
   PlotSurface& s = p.surface;
   EXPECT_EQ(s.colourOutput, 0);
   EXPECT_FALSE(selectionAllowed(s));
@@ -214,115 +208,39 @@ TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
   EXPECT_EQ(s.textColourIndex, 0);
   EXPECT_EQ(s.savedFramePenIndex, 2);
   EXPECT_EQ(s.savedTextColourIndex, 1);
-  EXPECT_EQ(linesStarting(p.printers.page.trace(), "TextColour"), "TextColour 0 0 0\n");
+  EXPECT_EQ(linesStarting(p.page.trace(), "TextColour"), "TextColour 0 0 0\n");
+  // The window is cleared as for a colour print.
+  EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
   finishDrawing(s);
   EXPECT_EQ(s.framePenIndex, 2);
   EXPECT_EQ(s.textColourIndex, 1);
   EXPECT_EQ(s.brushIndex, 5);
   EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(p.window.boxes.back(), kFinished);
+  EXPECT_TRUE(p.window.boxes.empty());
 }
 
-TEST(Printing, DeclinedPlotsOnTheWindow) {
-  Print p({false});
-  PlotSurface& s = p.surface;
-  EXPECT_EQ(p.window.boxes, std::vector<ShownBox>{kAskPrinter});
-  EXPECT_TRUE(p.printers.opened.empty());
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &p.window.screen);
-  EXPECT_EQ(s.deviceWidth, 400);
-  finishDrawing(s);
-  EXPECT_EQ(p.window.boxes.size(), 1u);  // no closing note
-  EXPECT_EQ(p.window.released, 1);
-}
-
-TEST(Printing, NameIsTheEntryUpToItsFirstComma) {
-  struct Case {
-    std::string entry, name;
-  };
-  const Case kCases[] = {
-      {"Laser,winspool,LPT1:", "Laser"},
-      {"Office printer", "Office printer"},
-      {",x", ""},
-      {std::string(98, 'p'), std::string(98, 'p')},
-      {std::string(99, 'p'), std::string(99, 'p')},
-      {std::string(120, 'p'), std::string(99, 'p')},
-  };
-  for (const auto& c : kCases) {
-    FakeWindow window;
-    FakePrinters access;
-    access.entry = c.entry;
-    InstalledPrinters installed(&access);
-    PlotSurface s(&window);
-    prepareDevice(s, 1);  // the question is declined
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(window.boxes[0], (ShownBox{c.name, "Shall we print to "})) << c.entry;
-  }
-}
-
-TEST(Printing, NoDefaultPrinterSaysSoAndPrintsNothing) {
-  for (bool installed : {false, true}) {
-    SCOPED_TRACE(installed);
-    FakeWindow window;
-    FakePrinters access;
-    access.hasDefault = false;
-    InstalledPrinters install(installed ? &access : nullptr);
-    PlotSurface s(&window);
-    setPenWidth(s, 3);
-    EXPECT_FALSE(prepareDevice(s, 1));
-    EXPECT_EQ(window.boxes, (std::vector<ShownBox>{{"No default printer is set up", "Note"}}));
-    EXPECT_EQ(s.printMode, 0);
-    // The note is the whole answer: the window's screen target is neither taken nor drawn on.
-    EXPECT_EQ(s.dc, nullptr);
-    EXPECT_EQ(window.taken, 0);
-    EXPECT_EQ(window.invalidated, 0);
-    finishDrawing(s);
-    EXPECT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(access.opened.empty());
-    EXPECT_EQ(window.screen.trace(), "");
-  }
-}
-
-TEST(Printing, PrinterThatCannotBeOpenedIsReported) {
+TEST(ClearWindow, FillsTheClientAreaAndGivesEverythingBack) {
   FakeWindow window;
-  FakePrinters access;
-  access.opens = false;
-  InstalledPrinters installed(&access);
-  window.answers = {true, false};
   PlotSurface s(&window);
-  EXPECT_FALSE(prepareDevice(s, 1));  // nothing is to be drawn after the note
-  EXPECT_EQ(window.boxes, (std::vector<ShownBox>{
-                              kAskPrinter,
-                              kAskColour,
-                              {"The printer could not be opened; nothing was printed", "Note"}}));
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &window.screen);
-  finishDrawing(s);
-  EXPECT_EQ(window.boxes.size(), 3u);
-}
-
-TEST(Printing, FailedJobIsReportedInsteadOfTheClosingNote) {
-  Print p({true, true});
-  p.printers.finishes = false;
-  finishDrawing(p.surface);
-  EXPECT_EQ(p.printers.finished, 1);
-  ASSERT_EQ(p.window.boxes.size(), 3u);
-  EXPECT_EQ(
-      p.window.boxes[2],
-      (ShownBox{"The printer could not finish the page; it may not have been printed", "Note"}));
-  EXPECT_EQ(p.surface.printMode, 0);
-  EXPECT_EQ(p.window.released, 1);
+  setPenWidth(s, kPrinterPenWidth);
+  clearWindow(s);
+  EXPECT_EQ(window.screen.trace(), "Font \"Times New Roman\" -13 8\nFillRgn 0 0 400 300 5\n");
+  EXPECT_EQ(window.taken, 1);
+  EXPECT_EQ(window.invalidated, 1);
+  EXPECT_EQ(window.released, 1);
+  EXPECT_EQ(s.dc, nullptr);
+  EXPECT_EQ(s.penWidth, 1);
+  EXPECT_FALSE(s.pens[0].has_value());
+  EXPECT_TRUE(window.boxes.empty());
 }
 
 TEST(SetPenWidth, RemakesEveryPenAndSelectsPenZeroOnThePrinter) {
-  Print p({true, true});
-  p.printers.page.clear();
+  Print p(Colour::Full);
+  p.page.clear();
   p.window.screen.clear();
   setPenWidth(p.surface, 5);
   for (const auto& pen : p.surface.pens) EXPECT_EQ(pen->width, 5);
-  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
+  EXPECT_EQ(p.page.trace(), "Pen 0\n");
   EXPECT_EQ(p.window.screen.trace(), "");
 
   Screen screen;

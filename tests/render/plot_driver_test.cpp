@@ -26,11 +26,22 @@ struct Plot : testing::Test {
   }
   ~Plot() override { resetSheets(); }
   std::string trace() const { return window.screen.trace(); }
-  void print() { plotGraphs(surface, plotter.request(PlotMode::Full, Medium::Printer)); }
+  // A plot on the printer medium onto `page` (null: the print was declined).
+  void print(PrintJob* onto, Colour colour = Colour::Full) {
+    PlotRequest request = plotter.request(PlotMode::Full, Medium::Printer);
+    request.page = onto;
+    request.colour = colour;
+    plotGraphs(surface, request);
+  }
 
   FakeWindow window{400, 300};
   PlotSurface surface{&window};
   Plotter plotter;
+  // A 400 x 300 page, so that its panels are the window's.
+  RecordingTarget page;
+  bool pageFinishes = true;
+  int pagesFinished = 0;
+  FakeJob job{page, Size{400, 300}, pageFinishes, pagesFinished};
 };
 
 // A percentage rectangle on the 400 x 300 target as its clip line.
@@ -80,26 +91,24 @@ TEST_F(Plot, PanelLayoutOnTheScreen) {
 }
 
 TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
-  FakePrinters access;
-  access.pageSize = Size{400, 300};
-  InstalledPrinters installed(&access);
-  window.answers = {true, true};
-  print();
-  EXPECT_EQ(distinctClips(access.page.trace()),
+  print(&job);
+  EXPECT_EQ(distinctClips(page.trace()),
             clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
   EXPECT_FALSE(plotter.state.plotted);  // a print does not make the window plotted
-  EXPECT_EQ(window.boxes.back(), (ShownBox{"Printing is Finished", "Note"}));
   EXPECT_EQ(surface.penWidth, 1);
   EXPECT_EQ(surface.dc, nullptr);
+  // The surface is finished and the page left alone: the job is its opener's to finish.
+  EXPECT_EQ(pagesFinished, 0);
+  EXPECT_TRUE(window.boxes.empty());
+  EXPECT_EQ(window.taken, window.released);
 }
 
 TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
-  FakePrinters access;
-  InstalledPrinters installed(&access);
-  window.answers = {true, false};
+  RecordingTarget paper;
+  FakeJob large(paper, Size{4800, 6400}, pageFinishes, pagesFinished);
   setRowValue(fdataSheet().rows[6], "5");
-  print();
-  const std::string page = access.page.trace();
+  print(&large, Colour::BlackAndWhite);
+  const std::string page = paper.trace();
   struct Only {
     const char *prefix, *line;
   };
@@ -117,66 +126,44 @@ TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   EXPECT_EQ(linesStarting(page, "FillRgn"), "");  // panels are not filled
 }
 
-TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
-  FakePrinters access;
-  InstalledPrinters installed(&access);
-  window.answers = {false};
-  print();
-  EXPECT_NE(linesStarting(trace(), "LineTo"), "");
-  EXPECT_EQ(window.boxes.size(), 1u);
+// A declined print: the plot goes onto the window, laid out and drawn as on paper.
+TEST_F(Plot, PrinterMediumWithoutAPagePlotsOnTheWindow) {
+  print(nullptr);
+  const std::string drawn = trace();
+  EXPECT_NE(linesStarting(drawn, "LineTo"), "");
+  EXPECT_EQ(distinctClips(drawn),
+            clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
+  EXPECT_TRUE(window.boxes.empty());
   EXPECT_FALSE(plotter.state.plotted);
-}
-
-TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
-  // No printers at all, none set as default, and one that cannot be opened.
-  for (int c = 0; c < 3; ++c) {
-    SCOPED_TRACE(c);
-    FakePrinters access;
-    access.hasDefault = c != 1;
-    access.opens = false;
-    InstalledPrinters installed(c == 0 ? nullptr : &access);
-    window.screen.clear();
-    window.boxes.clear();
-    window.answers = {true, true};
-    print();
-    EXPECT_EQ(window.boxes.back().caption, "Note");
-    // Only the client area's fill, made before the questions, when there were questions.
-    const std::string drawn = trace();
-    EXPECT_EQ(linesStarting(drawn, "FillRgn"), c == 2 ? "FillRgn 0 0 400 300 5\n" : "");
-    for (const char* op : {"Rectangle", "TextOut", "LineTo", "MoveTo"}) {
-      EXPECT_EQ(linesStarting(drawn, op), "") << op;
-    }
-    EXPECT_EQ(access.page.trace(), "");
-    EXPECT_EQ(surface.penWidth, 1);
-    EXPECT_EQ(surface.dc, nullptr);
-  }
-  EXPECT_EQ(window.taken, window.released);
+  EXPECT_EQ(surface.penWidth, 1);
+  EXPECT_EQ(surface.dc, nullptr);
+  EXPECT_EQ(page.trace(), "");
 }
 
 TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   struct Case {
     const char* nf;
     Medium medium;
-    bool colour;
+    Colour colour;
     const char* title;  // the band's clip, the colours and the text, in trace lines
   };
   // The legend's top edge is at 90 %, row 30 of 300, in every layout. The title is centred on
   // the graph panel's middle, x 170 (19 characters of 8: from 94), and in the band above row 30
   // (16 high: from 7). A print's 3-unit pens paint one row above the edge: its band ends at 29.
   constexpr Case kCases[] = {
-      {"0", Medium::Screen, true,
+      {"0", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", Medium::Screen, true,
+      {"1", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"5", Medium::Screen, true,
+      {"5", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", Medium::Printer, true,
+      {"1", Medium::Printer, Colour::Full,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
-      {"5", Medium::Printer, false,
+      {"5", Medium::Printer, Colour::BlackAndWhite,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 0\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
   };
@@ -185,13 +172,13 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
     resetSheets();
     setRowValue(fdataSheet().rows[6], c.nf);
     setRowValue(gdataSheet().rows[13], "Parabola and cosine");
-    FakePrinters access;
-    access.pageSize = Size{400, 300};
-    InstalledPrinters installed(&access);
     window.screen.clear();
-    window.answers = {true, c.colour};
-    plotGraphs(surface, plotter.request(PlotMode::Full, c.medium));
-    const std::string drawn = c.medium == Medium::Printer ? access.page.trace() : trace();
+    page.clear();
+    PlotRequest request = plotter.request(PlotMode::Full, c.medium);
+    if (c.medium == Medium::Printer) request.page = &job;
+    request.colour = c.colour;
+    plotGraphs(surface, request);
+    const std::string drawn = c.medium == Medium::Printer ? page.trace() : trace();
     const std::size_t at = drawn.find(c.title);
     ASSERT_NE(at, std::string::npos) << drawn.substr(drawn.rfind("Clip"));
     // Drawn once, and after every panel's fill (a black-and-white print fills none) and outline.

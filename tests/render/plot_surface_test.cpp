@@ -245,7 +245,7 @@ TEST(PlotSurface, DeletingGivesBackTheScreenTarget) {
   FakeWindow window;
   {
     PlotSurface s(&window);
-    prepareDevice(s, 0);
+    prepareDevice(s);
     EXPECT_EQ(window.released, 0);
   }
   EXPECT_EQ(window.taken, 1);
