@@ -12,6 +12,10 @@ namespace {
 constexpr int kScreenFontHeight = 100, kScreenFontWidth = 100;
 constexpr int kPrinterFontHeight = 140, kPrinterFontWidth = 160;
 
+// Everything of a black-and-white print is drawn with these; colours are not chosen meanwhile.
+constexpr PanelColours kBlackAndWhite{
+    .brush = Paper::White, .framePen = Ink::Black, .pen = Ink::Black, .text = Ink::Black};
+
 void makePens(PlotSurface& s) {
   for (int i = 0; i < kPenCount; ++i) s.pens[i] = Pen{i, penColours[i], s.penWidth};
 }
@@ -41,9 +45,10 @@ DrawTarget* heldScreenTarget(const PlotSurface& s) {
 // The pens, brushes and font made for the window's screen target, and its client area cleared.
 void attachScreen(PlotSurface& s) {
   makePens(s);
-  s.textColourIndex = 1;
-  s.framePenIndex = 2;
-  s.brushIndex = 5;
+  // Dark blue text on white and dark green frames until the first panel; the pen is chosen last.
+  s.textColourIndex = Ink::DarkBlue;
+  s.framePenIndex = Ink::DarkGreen;
+  s.brushIndex = Paper::White;
   makeBrushes(s);
   if (DrawTarget* held = heldScreenTarget(s); held && s.window) s.window->releaseScreenTarget(held);
   s.dc = s.window ? s.window->takeScreenTarget() : nullptr;
@@ -59,13 +64,13 @@ void attachScreen(PlotSurface& s) {
   s.screenAspect = s.deviceAspect = double(s.screenHeight) / s.screenWidth;
   s.clientRegion = s.clientRect;
   if (s.window) s.window->invalidate();
-  target(s).fillRect(*s.clientRegion, *s.brushes[s.brushIndex]);
+  target(s).fillRect(*s.clientRegion, *s.brushes[indexOf(s.brushIndex)]);
 }
 
 // Moves the drawing onto the job's page, keeping the screen's target and colours for
 // finishDrawing.
 void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
-  s.colourOutput = colour == Colour::Full ? 1 : 0;
+  s.colour = colour;
   const Size page = job.pageSize();
   s.printerDc = &job.target();
 
@@ -75,16 +80,16 @@ void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
   s.savedFramePenIndex = s.framePenIndex;
   s.savedTextColourIndex = s.textColourIndex;
 
-  s.printMode = 1;
+  s.medium = Medium::Printer;
   s.deviceWidth = page.width;
   s.deviceHeight = page.height;
   s.dc = s.printerDc;
   s.deviceAspect = double(page.height) / page.width;
-  if (s.colourOutput == 0) {
-    s.framePenIndex = 0;
-    s.brushIndex = 5;
-    s.penIndex = 0;
-    s.textColourIndex = 0;
+  if (colour == Colour::BlackAndWhite) {
+    s.framePenIndex = kBlackAndWhite.framePen;
+    s.brushIndex = kBlackAndWhite.brush;
+    s.penIndex = kBlackAndWhite.pen;
+    s.textColourIndex = kBlackAndWhite.text;
   }
   s.font = makeFont(*s.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
   s.printerDc->selectFont(*s.font);
@@ -94,10 +99,10 @@ void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
 // The colours every plot starts with, on the target now current.
 void selectStartColours(PlotSurface& s) {
   DrawTarget& t = target(s);
-  t.setBkColour(brushColours[s.brushIndex]);
-  t.setTextColour(penColours[s.textColourIndex]);
-  t.selectPen(*s.pens[0]);
-  s.penIndex = 0;
+  t.setBkColour(colourOf(s.brushIndex));
+  t.setTextColour(colourOf(s.textColourIndex));
+  t.selectPen(*s.pens[indexOf(Ink::Black)]);
+  s.penIndex = Ink::Black;
 }
 
 }  // namespace
@@ -125,24 +130,24 @@ FontRequest makeFont(DrawTarget& t, const char* face, int height, int width) {
 void setPenWidth(PlotSurface& s, int width) {
   s.penWidth = width;
   makePens(s);
-  if (s.printerDc) s.printerDc->selectPen(*s.pens[0]);
+  if (s.printerDc) s.printerDc->selectPen(*s.pens[indexOf(Ink::Black)]);
 }
 
 void prepareDevice(PlotSurface& s) {
-  s.printMode = 0;
+  s.medium = Medium::Screen;
   attachScreen(s);
   selectStartColours(s);
 }
 
 void prepareDevice(PlotSurface& s, PrintJob& job, Colour colour) {
-  s.printMode = 0;
+  s.medium = Medium::Screen;
   attachScreen(s);
   usePage(s, job, colour);
   selectStartColours(s);
 }
 
 void clearWindow(PlotSurface& s) {
-  s.printMode = 0;
+  s.medium = Medium::Screen;
   attachScreen(s);
   finishDrawing(s);
 }
@@ -155,7 +160,7 @@ void finishDrawing(PlotSurface& s) {
   for (auto& brush : s.brushes) brush.reset();
   s.font.reset();
 
-  if (s.printMode == 1) {
+  if (s.medium == Medium::Printer) {
     s.printerDc = nullptr;
     s.dc = s.screenDc;
     s.screenDc = nullptr;
@@ -165,8 +170,8 @@ void finishDrawing(PlotSurface& s) {
     s.framePenIndex = s.savedFramePenIndex;
     s.penIndex = s.savedPenIndex;
     s.textColourIndex = s.savedTextColourIndex;
-    s.printMode = 0;
-    s.colourOutput = 1;
+    s.medium = Medium::Screen;
+    s.colour = Colour::Full;
     target(s).selectFixedFont();
     readMetrics(s);
   }

@@ -28,16 +28,47 @@ struct Layout {
 
 Layout layoutFor(int nf, Medium medium) {
   nf = std::max(nf, kLowestLayoutCount);
-  return Layout{84 - 3 * nf, nf == 1 ? 15 : 10, medium == Medium::Printer ? 35 : 20};
+  return Layout{
+      .k = 84 - 3 * nf, .g = nf == 1 ? 15 : 10, .base = medium == Medium::Printer ? 35 : 20};
 }
 
+// The panels, in the order a full plot draws them; the read-out panel replaces the parameter
+// panel's upper part. Places are percentages of the target (PanelPlace).
+PanelPlace graphPanel(const Layout& l) {
+  return PanelPlace{.left = 10, .right = 75, .bottom = l.base, .top = l.k};
+}
+PanelPlace parameterPanel(const Layout& l) {
+  return PanelPlace{.left = 77, .right = 98, .bottom = l.base, .top = l.k - l.g};
+}
+PanelPlace legendPanel(const Layout& l) {
+  return PanelPlace{.left = 10, .right = 75, .bottom = l.k + 2, .top = 90};
+}
+PanelPlace readoutPanel(const Layout& l) {
+  return PanelPlace{.left = 77, .right = 98, .bottom = l.k - l.g + 2, .top = 90};
+}
+
+constexpr PanelColours kGraphColours{.brush = Paper::GraphPanel,
+                                     .framePen = Ink::DarkGreen,
+                                     .pen = Ink::DarkBlue,
+                                     .text = Ink::DarkBlue};
+constexpr PanelColours kParameterColours{.brush = Paper::Parameters,
+                                         .framePen = Ink::Cyan,
+                                         .pen = Ink::DarkGreen,
+                                         .text = Ink::DarkGreen};
+constexpr PanelColours kLegendColours{.brush = Paper::Legend,
+                                      .framePen = Ink::DarkGreen,
+                                      .pen = Ink::DarkBlue,
+                                      .text = Ink::DarkBlue};
+constexpr PanelColours kReadoutColours{
+    .brush = Paper::Readout, .framePen = Ink::Cyan, .pen = Ink::DarkBlue, .text = Ink::DarkBlue};
+
 // Names the panel's colours for the drawing that follows; nothing is selected.
-void presetColours(PlotSurface& s, int brush, int framePen, int pen, int textColour) {
+void presetColours(PlotSurface& s, const PanelColours& colours) {
   if (!selectionAllowed(s)) return;
-  s.brushIndex = brush;
-  s.framePenIndex = framePen;
-  s.penIndex = pen;
-  s.textColourIndex = textColour;
+  s.brushIndex = colours.brush;
+  s.framePenIndex = colours.framePen;
+  s.penIndex = colours.pen;
+  s.textColourIndex = colours.text;
 }
 
 void startPanelText(PlotSurface& s) {
@@ -102,7 +133,7 @@ bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   for (int i = 1; i <= nf && completed; ++i) {
     sampler.graphIndex = i;
     clearVariables();
-    selectPen(s, graphPens[i - 1]);
+    selectPen(s, kGraphPens[i - 1]);
     completed = drawCurve(s, sampler, s.xMin, s.xMax, s.pointCount, progress ? &count : nullptr);
   }
   if (progress) progress->end();
@@ -119,9 +150,9 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
     prepareDevice(s);
   }
 
-  presetColours(s, 6, 2, 1, 1);
-  setPanel(s, 10, 75, l.base, l.k, 1);
-  drawBorder(s, -1);
+  presetColours(s, kGraphColours);
+  setPanel(s, graphPanel(l), Clip::On);
+  drawBorder(s);
   drawAxes(s, r.gdata);
   const PlotTitle title = placeTitle(s, r.gdata);
   // A stopped plot keeps what it drew and is not a plot the read-out can work on.
@@ -130,24 +161,25 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
     return;
   }
 
-  presetColours(s, 4, 12, 2, 2);
-  setPanel(s, 77, 98, l.base, l.k - l.g, 1);
-  fillPanel(s, 4);
-  drawBorder(s, -1);
+  presetColours(s, kParameterColours);
+  setPanel(s, parameterPanel(l), Clip::On);
+  fillPanel(s, kParameterColours.brush);
+  drawBorder(s);
   startPanelText(s);
-  for (int row = 1; row <= 5; ++row) {
+  // The parameter rows a to e, which end where nf begins.
+  for (int row = kFdataA; row < kFdataNf; ++row) {
     drawText(s, fdata.rows[row].line);
     newLine(s, 1);
   }
 
-  presetColours(s, 3, 2, 1, 1);
-  setPanel(s, 10, 75, l.k + 2, 90, 1);
-  fillPanel(s, 3);
-  drawBorder(s, -1);
+  presetColours(s, kLegendColours);
+  setPanel(s, legendPanel(l), Clip::On);
+  fillPanel(s, kLegendColours.brush);
+  drawBorder(s);
   startPanelText(s);
   for (int i = 1; i <= nf; ++i) {
-    if (selectionAllowed(s)) s.textColourIndex = graphPens[i - 1];
-    drawText(s, fdata.rows[6 + i].line);
+    if (selectionAllowed(s)) s.textColourIndex = kGraphPens[i - 1];
+    drawText(s, fdata.rows[kFdataY1 + i - 1].line);
     newLine(s, 1);
   }
   // Last, so that no panel covers it, in the band above the legend that every layout leaves
@@ -160,10 +192,10 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
 void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
   if (r.medium != Medium::Screen || !r.state.plotted) return;
   const int nf = sampler.graphCount;
-  presetColours(s, 6, 2, 1, 1);
-  setPanel(s, 10, 75, l.base, l.k, 1);
-  const double x = deviceToWorldX(s, r.mouse.x, 1);
-  const double y = deviceToWorldY(s, r.mouse.y, 1);
+  presetColours(s, kGraphColours);
+  setPanel(s, graphPanel(l), Clip::On);
+  const double x = deviceToWorldX(s, r.mouse.x, Clamp::AtPanelEdges);
+  const double y = deviceToWorldY(s, r.mouse.y, Clamp::AtPanelEdges);
   double f[kMaxGraphs] = {};
   for (int i = 1; i <= nf; ++i) {
     sampler.graphIndex = i;
@@ -182,8 +214,8 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotR
     curvature = (fp - 2 * f[0] + fm) * 1000000;
   }
 
-  PanelSpec spec{77, 98, l.k - l.g + 2, 90, 2, 12, 1, 1, 1, 1};
-  openPanel(s, spec, 1);
+  PanelSpec spec{.place = readoutPanel(l), .colours = kReadoutColours, .cursorX = 1, .cursorY = 1};
+  openPanel(s, spec, Decoration::FillAndFrame);
   printLine(s, "x = %.5f", x);
   printLine(s, "Y = %.5f", y);
   for (int i = 1; i <= nf; ++i) printLine(s, "f%d(x) = %.5f", i, f[i - 1]);

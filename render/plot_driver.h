@@ -45,9 +45,10 @@ struct PlotRequest {
   Colour colour = Colour::Full;
 };
 
-// The pen of graphs 1 to 5 (graphPens[0] is graph 1's).
+// The pen of graphs 1 to 5 (kGraphPens[0] is graph 1's), also the colour of its legend line.
 constexpr int kMaxGraphs = 5;
-constexpr int graphPens[kMaxGraphs] = {13, 1, 2, 3, 11};
+constexpr Ink kGraphPens[kMaxGraphs] = {Ink::Magenta, Ink::DarkBlue, Ink::DarkGreen, Ink::DarkRed,
+                                        Ink::Red};
 
 // Draws what the request asks for; a plot on the printer medium leaves the surface finished.
 void plotGraphs(PlotSurface& surface, const PlotRequest& request);

@@ -13,31 +13,44 @@ PlotSurface::~PlotSurface() {
 }
 
 bool selectionAllowed(const PlotSurface& surface) {
-  return surface.printMode == 0 || surface.colourOutput == 1;
+  return surface.medium == Medium::Screen || surface.colour == Colour::Full;
 }
 
 DrawTarget& target(PlotSurface& surface) {
   return surface.dc ? *surface.dc : nullTarget();
 }
 
-void selectPen(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kPenCount || !selectionAllowed(surface)) return;
-  if (surface.pens[index]) target(surface).selectPen(*surface.pens[index]);
-  surface.penIndex = index;
+namespace {
+
+bool inTable(Ink pen) {
+  return indexOf(pen) >= 0 && indexOf(pen) < kPenCount;
 }
 
-void selectBrush(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kBrushCount || !selectionAllowed(surface)) return;
-  if (surface.brushes[index]) target(surface).selectBrush(*surface.brushes[index]);
-  surface.brushIndex = index;
+bool inTable(Paper brush) {
+  return indexOf(brush) >= 0 && indexOf(brush) < kBrushCount;
 }
 
-void fillPanel(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kBrushCount || !selectionAllowed(surface)) return;
-  selectBrush(surface, index);
-  if (surface.clipRegion && surface.brushes[index]) {
-    target(surface).fillRect(*surface.clipRegion, *surface.brushes[index]);
-  }
+}  // namespace
+
+void selectPen(PlotSurface& surface, Ink pen) {
+  if (!inTable(pen) || !selectionAllowed(surface)) return;
+  const std::optional<Pen>& made = surface.pens[indexOf(pen)];
+  if (made) target(surface).selectPen(*made);
+  surface.penIndex = pen;
+}
+
+void selectBrush(PlotSurface& surface, Paper brush) {
+  if (!inTable(brush) || !selectionAllowed(surface)) return;
+  const std::optional<Brush>& made = surface.brushes[indexOf(brush)];
+  if (made) target(surface).selectBrush(*made);
+  surface.brushIndex = brush;
+}
+
+void fillPanel(PlotSurface& surface, Paper brush) {
+  if (!inTable(brush) || !selectionAllowed(surface)) return;
+  selectBrush(surface, brush);
+  const std::optional<Brush>& made = surface.brushes[indexOf(brush)];
+  if (surface.clipRegion && made) target(surface).fillRect(*surface.clipRegion, *made);
 }
 
 namespace {
@@ -49,20 +62,19 @@ int percentOf(double percent, int size) {
   return deviceUnits(percent * size * 0.01);
 }
 
-void placePanel(PlotSurface& s, int leftPercent, int rightPercent, int bottomPercent,
-                int topPercent) {
+void placePanel(PlotSurface& s, const PanelPlace& place) {
   const int w = s.deviceWidth;
   const int h = s.deviceHeight;
-  s.panelLeft = percentOf(leftPercent, w);
-  s.panelRight = percentOf(rightPercent, w);
-  s.panelTop = percentOf(100.0 - topPercent, h);
-  s.panelBottom = percentOf(100.0 - bottomPercent, h);
+  s.panelLeft = percentOf(place.left, w);
+  s.panelRight = percentOf(place.right, w);
+  s.panelTop = percentOf(100.0 - place.top, h);
+  s.panelBottom = percentOf(100.0 - place.bottom, h);
   s.panelRect = Rect{s.panelLeft, s.panelTop, s.panelRight, s.panelBottom};
   s.panelWidth = s.panelRight - s.panelLeft;
   s.panelHeight = s.panelBottom - s.panelTop;
   // From the percentages, not the truncated edges.
   s.panelAspect =
-      (double(topPercent) - bottomPercent) * s.deviceAspect / (double(rightPercent) - leftPercent);
+      (double(place.top) - place.bottom) * s.deviceAspect / (double(place.right) - place.left);
   s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
   s.cursorY = s.panelTop + s.lineHeight;
   s.clipRegion = s.panelRect;
@@ -72,63 +84,66 @@ void placePanel(PlotSurface& s, int leftPercent, int rightPercent, int bottomPer
 // black-and-white print the indices already name the white brush and black.
 void useBrushAndTextColour(PlotSurface& s) {
   DrawTarget& t = target(s);
-  if (s.brushes[s.brushIndex]) t.selectBrush(*s.brushes[s.brushIndex]);
-  t.setBkColour(brushColours[s.brushIndex]);
-  t.setTextColour(penColours[s.textColourIndex]);
+  if (const std::optional<Brush>& made = s.brushes[indexOf(s.brushIndex)]) t.selectBrush(*made);
+  t.setBkColour(colourOf(s.brushIndex));
+  t.setTextColour(colourOf(s.textColourIndex));
 }
 
 }  // namespace
 
-void setPanel(PlotSurface& s, int leftPercent, int rightPercent, int bottomPercent, int topPercent,
-              int clip) {
-  placePanel(s, leftPercent, rightPercent, bottomPercent, topPercent);
+void setPanel(PlotSurface& s, const PanelPlace& place, Clip clip) {
+  placePanel(s, place);
   useBrushAndTextColour(s);
-  target(s).setClip(clip ? &*s.clipRegion : nullptr);
-  s.clipActive = clip ? 1 : 0;
+  target(s).setClip(clip == Clip::On ? &*s.clipRegion : nullptr);
+  s.clipActive = clip;
 }
 
-void openPanel(PlotSurface& s, PanelSpec& spec, int decorate) {
+void openPanel(PlotSurface& s, PanelSpec& spec, Decoration decoration) {
   if (selectionAllowed(s)) {
-    s.brushIndex = spec.brushIndex;
-    s.framePenIndex = spec.framePenIndex;
-    s.penIndex = spec.penIndex;
-    s.textColourIndex = spec.textColourIndex;
+    s.brushIndex = spec.colours.brush;
+    s.framePenIndex = spec.colours.framePen;
+    s.penIndex = spec.colours.pen;
+    s.textColourIndex = spec.colours.text;
   }
-  placePanel(s, spec.leftPercent, spec.rightPercent, spec.bottomPercent, spec.topPercent);
+  placePanel(s, spec.place);
   useBrushAndTextColour(s);
   target(s).setClip(&*s.clipRegion);
-  s.clipActive = 1;
+  s.clipActive = Clip::On;
   s.cursorX = spec.cursorX;
   s.cursorY = spec.cursorY;
-  if (decorate == 0) return;
-  fillPanel(s, spec.brushIndex);
-  drawBorder(s, -1);
+  if (decoration == Decoration::None) return;
+  fillPanel(s, spec.colours.brush);
+  drawBorder(s);
   s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
   s.cursorY = s.panelTop + s.lineHeight / 3;
   spec.cursorX = s.cursorX;
   spec.cursorY = s.cursorY;
 }
 
-void drawBorder(PlotSurface& s, int index) {
+void drawBorder(PlotSurface& s) {
+  drawBorder(s, s.framePenIndex);
+}
+
+void drawBorder(PlotSurface& s, Ink pen) {
   // The outline lies on the panel's right and bottom edges, which its own clip region excludes.
-  const bool wasClipping = s.clipActive == 1;
+  const bool wasClipping = s.clipActive == Clip::On;
   if (wasClipping) {
     target(s).setClip(nullptr);
-    s.clipActive = 0;
+    s.clipActive = Clip::Off;
   }
-  const int kept = s.penIndex;
-  selectPen(s, index == -1 ? s.framePenIndex : index);
+  const Ink kept = s.penIndex;
+  selectPen(s, pen);
   target(s).rectangle(s.panelLeft, s.panelTop, s.panelRight, s.panelBottom);
   if (wasClipping) {
-    s.clipActive = 1;
+    s.clipActive = Clip::On;
     if (s.clipRegion) target(s).setClip(&*s.clipRegion);
   }
   selectPen(s, kept);
 }
 
 void setTextColours(PlotSurface& s) {
-  target(s).setBkColour(brushColours[s.brushIndex]);
-  target(s).setTextColour(penColours[s.textColourIndex]);
+  target(s).setBkColour(colourOf(s.brushIndex));
+  target(s).setTextColour(colourOf(s.textColourIndex));
 }
 
 void drawText(PlotSurface& s, const char* text) {

@@ -14,6 +14,8 @@
 enum class Medium { Screen, Printer };
 // How a page is printed: in the plot's colours, or with black pens on white alone.
 enum class Colour { Full, BlackAndWhite };
+// Whether drawing is clipped to the current panel.
+enum class Clip { Off, On };
 
 // Drawing objects are value records; an empty optional is a handle that is not held.
 struct PlotSurface {
@@ -25,7 +27,7 @@ struct PlotSurface {
 
   std::optional<Pen> pens[kPenCount];
   std::optional<Brush> brushes[kBrushCount];
-  int printMode = 0;  // 0 screen, 1 printing
+  Medium medium = Medium::Screen;  // Printer while the drawing goes onto a page
   int penWidth = 1;
   Window* window = nullptr;
   DrawTarget* dc = nullptr;         // where all drawing goes
@@ -44,15 +46,15 @@ struct PlotSurface {
   Rect panelRect{};
   std::optional<Rect> clientRegion;
   std::optional<Rect> clipRegion;
-  int brushIndex = 0;
-  int savedBrushIndex = 0;
-  int textColourIndex = 0;
-  int savedTextColourIndex = 0;
-  int framePenIndex = 0;
-  int savedFramePenIndex = 0;
-  int penIndex = 0;
-  int savedPenIndex = 0;
-  int colourOutput = 1;
+  Paper brushIndex = Paper::Black;
+  Paper savedBrushIndex = Paper::Black;
+  Ink textColourIndex = Ink::Black;
+  Ink savedTextColourIndex = Ink::Black;
+  Ink framePenIndex = Ink::Black;
+  Ink savedFramePenIndex = Ink::Black;
+  Ink penIndex = Ink::Black;
+  Ink savedPenIndex = Ink::Black;
+  Colour colour = Colour::Full;
   double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   double xSpan = 0, ySpan = 0;
   double xScale = 0, yScale = 0;
@@ -69,16 +71,25 @@ struct PlotSurface {
   double panelAspect = 1.0;
   double worldAspect = 0;
   int pointCount = 0;
-  int clipActive = 1;
+  Clip clipActive = Clip::On;
   char numberFormat[16] = "%.6g";
+};
+
+// A panel's edges in percent of the target, left and right from its left edge, bottom and top
+// from its bottom edge.
+struct PanelPlace {
+  int left, right, bottom, top;
 };
 
 // A panel as openPanel takes it; the cursor is read and written back.
 struct PanelSpec {
-  int leftPercent, rightPercent, bottomPercent, topPercent;
-  int brushIndex, framePenIndex, penIndex, textColourIndex;
+  PanelPlace place;
+  PanelColours colours;
   int cursorX, cursorY;
 };
+
+// Whether openPanel fills and outlines the panel and starts its text a third of a line down.
+enum class Decoration { None, FillAndFrame };
 
 // Colours may change only on the screen or in a colour print; a black-and-white print keeps the
 // black pens and the white brush it was given.
@@ -88,14 +99,15 @@ bool selectionAllowed(const PlotSurface& surface);
 // none (before set-up, after finishing, or when the window gave no target).
 DrawTarget& target(PlotSurface& surface);
 
-void selectPen(PlotSurface& surface, int index);
-void selectBrush(PlotSurface& surface, int index);
-void fillPanel(PlotSurface& surface, int index);
-void setPanel(PlotSurface& surface, int leftPercent, int rightPercent, int bottomPercent,
-              int topPercent, int clip);
-void openPanel(PlotSurface& surface, PanelSpec& spec, int decorate);
-// index -1 outlines with framePenIndex.
-void drawBorder(PlotSurface& surface, int index);
+// A pen or brush beyond the tables changes nothing.
+void selectPen(PlotSurface& surface, Ink pen);
+void selectBrush(PlotSurface& surface, Paper brush);
+void fillPanel(PlotSurface& surface, Paper brush);
+void setPanel(PlotSurface& surface, const PanelPlace& place, Clip clip);
+void openPanel(PlotSurface& surface, PanelSpec& spec, Decoration decoration);
+// Outlines the panel with its frame pen, or with `pen`.
+void drawBorder(PlotSurface& surface);
+void drawBorder(PlotSurface& surface, Ink pen);
 
 // Sets the background to the panel's brush colour and the text colour, as every text does.
 void setTextColours(PlotSurface& surface);

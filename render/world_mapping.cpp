@@ -29,16 +29,16 @@ int worldToDeviceY(const PlotSurface& s, double y) {
   return deviceUnits(s.panelBottom - (y - s.yMin) * s.yScale + 0.5);
 }
 
-double deviceToWorldX(const PlotSurface& s, int px, int clamp) {
-  if (clamp == 1) {
+double deviceToWorldX(const PlotSurface& s, int px, Clamp clamp) {
+  if (clamp == Clamp::AtPanelEdges) {
     if (px <= s.panelLeft) return s.xMin;
     if (px >= s.panelRight) return s.xMax;
   }
   return (double(px) - s.panelLeft) / s.xScale + s.xMin;
 }
 
-double deviceToWorldY(const PlotSurface& s, int py, int clamp) {
-  if (clamp == 1) {
+double deviceToWorldY(const PlotSurface& s, int py, Clamp clamp) {
+  if (clamp == Clamp::AtPanelEdges) {
     if (py <= s.panelTop) return s.yMax;
     if (py >= s.panelBottom) return s.yMin;
   }
@@ -66,12 +66,12 @@ void lineToWorld(PlotSurface& s, double x, double y) {
   target(s).lineTo(s.penX, s.penY);
 }
 
-void drawTextAtWorld(PlotSurface& s, double x, double y, int alignment, const char* text) {
+void drawTextAtWorld(PlotSurface& s, double x, double y, Align align, const char* text) {
   setTextColours(s);
   const int length = static_cast<int>(std::strlen(text));
   s.textExtent = target(s).textExtent(text, length);
   const int w = s.textExtent.width;
-  const int offset = alignment == kAlignLeft ? 0 : alignment == kAlignCentre ? -(w / 2) : -w;
+  const int offset = align == Align::Left ? 0 : align == Align::Centre ? -(w / 2) : -w;
   const int px = worldToDeviceX(s, x);
   target(s).textOut(px + offset, worldToDeviceY(s, y) - s.lineHeight / 2, text, length);
   moveToWorld(s, s.xMin + (px + w + offset - s.panelLeft) / s.xScale, y);

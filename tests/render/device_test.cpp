@@ -92,10 +92,10 @@ TEST(PrepareDevice, ScreenSetUp) {
   EXPECT_EQ(s.screenHeight, 300);
   EXPECT_DOUBLE_EQ(s.deviceAspect, 0.75);
   EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
-  EXPECT_EQ(s.textColourIndex, 1);
-  EXPECT_EQ(s.framePenIndex, 2);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.penIndex, 0);
+  EXPECT_EQ(s.textColourIndex, Ink::DarkBlue);
+  EXPECT_EQ(s.framePenIndex, Ink::DarkGreen);
+  EXPECT_EQ(s.brushIndex, Paper::White);
+  EXPECT_EQ(s.penIndex, Ink::Black);
   EXPECT_EQ(s.clientRegion, (Rect{0, 0, 400, 300}));
   ASSERT_EQ(std::size(s.pens), std::size(kPenRgb));
   for (std::size_t i = 0; i < std::size(kPenRgb); ++i) {
@@ -130,8 +130,8 @@ TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
   } window;
   PlotSurface s(&window);
   prepareDevice(s);
-  setPanel(s, 10, 75, 20, 69, 1);
-  drawBorder(s, -1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
+  drawBorder(s);
   finishDrawing(s);
   EXPECT_EQ(window.screen.trace(), "");
 }
@@ -154,8 +154,8 @@ struct Print {
 TEST(Printing, InColour) {
   Print p(Colour::Full);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(s.printMode, 1);
-  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.medium, Medium::Printer);
+  EXPECT_EQ(s.colour, Colour::Full);
   EXPECT_EQ(s.dc, &p.page);
   EXPECT_EQ(s.screenDc, &p.window.screen);
   EXPECT_EQ(s.deviceWidth, 4800);
@@ -180,9 +180,9 @@ TEST(Printing, InColour) {
   EXPECT_EQ(p.page.records().back().b, 1);
   EXPECT_EQ(p.finished, 0);  // the job is its opener's to finish
   EXPECT_TRUE(p.window.boxes.empty());
-  EXPECT_EQ(s.printMode, 0);
+  EXPECT_EQ(s.medium, Medium::Screen);
   EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.colour, Colour::Full);
   EXPECT_EQ(s.printerDc, nullptr);
   EXPECT_EQ(s.dc, nullptr);
   EXPECT_EQ(s.deviceWidth, 400);
@@ -200,22 +200,22 @@ TEST(Printing, InColour) {
 TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
   Print p(Colour::BlackAndWhite);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(s.colourOutput, 0);
+  EXPECT_EQ(s.colour, Colour::BlackAndWhite);
   EXPECT_FALSE(selectionAllowed(s));
-  EXPECT_EQ(s.penIndex, 0);
-  EXPECT_EQ(s.framePenIndex, 0);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.textColourIndex, 0);
-  EXPECT_EQ(s.savedFramePenIndex, 2);
-  EXPECT_EQ(s.savedTextColourIndex, 1);
+  EXPECT_EQ(s.penIndex, Ink::Black);
+  EXPECT_EQ(s.framePenIndex, Ink::Black);
+  EXPECT_EQ(s.brushIndex, Paper::White);
+  EXPECT_EQ(s.textColourIndex, Ink::Black);
+  EXPECT_EQ(s.savedFramePenIndex, Ink::DarkGreen);
+  EXPECT_EQ(s.savedTextColourIndex, Ink::DarkBlue);
   EXPECT_EQ(linesStarting(p.page.trace(), "TextColour"), "TextColour 0 0 0\n");
   // The window is cleared as for a colour print.
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
   finishDrawing(s);
-  EXPECT_EQ(s.framePenIndex, 2);
-  EXPECT_EQ(s.textColourIndex, 1);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.colourOutput, 1);
+  EXPECT_EQ(s.framePenIndex, Ink::DarkGreen);
+  EXPECT_EQ(s.textColourIndex, Ink::DarkBlue);
+  EXPECT_EQ(s.brushIndex, Paper::White);
+  EXPECT_EQ(s.colour, Colour::Full);
   EXPECT_TRUE(p.window.boxes.empty());
 }
 

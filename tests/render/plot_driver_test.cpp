@@ -75,7 +75,7 @@ constexpr LayoutCase kLayouts[] = {
 TEST_F(Plot, PanelLayoutOnTheScreen) {
   for (const auto& c : kLayouts) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[6], c.nf);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
     window.screen.clear();
     plotter.state.plotted = false;
     plotter.full(surface);
@@ -106,7 +106,7 @@ TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
 TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   RecordingTarget paper;
   FakeJob large(paper, Size{4800, 6400}, pageFinishes, pagesFinished);
-  setRowValue(fdataSheet().rows[6], "5");
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
   print(&large, Colour::BlackAndWhite);
   const std::string page = paper.trace();
   struct Only {
@@ -170,8 +170,8 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + (c.medium == Medium::Printer ? " printed" : ""));
     resetSheets();
-    setRowValue(fdataSheet().rows[6], c.nf);
-    setRowValue(gdataSheet().rows[13], "Parabola and cosine");
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(gdataSheet().rows[kGdataTitle], "Parabola and cosine");
     window.screen.clear();
     page.clear();
     PlotRequest request = plotter.request(PlotMode::Full, c.medium);
@@ -203,10 +203,10 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
 
 // Without ticks and axes, every pen followed by a move starts a curve.
 void plainFrame() {
-  setRowValue(gdataSheet().rows[3], "0");  // y 0..2: no x axis
-  setRowValue(gdataSheet().rows[5], "4");
-  setRowValue(gdataSheet().rows[6], "0");
-  setRowValue(gdataSheet().rows[8], "0");
+  setRowValue(gdataSheet().rows[kGdataY0], "0");  // y 0..2: no x axis
+  setRowValue(gdataSheet().rows[kGdataN], "4");
+  setRowValue(gdataSheet().rows[kGdataT1], "0");
+  setRowValue(gdataSheet().rows[kGdataT2], "0");
 }
 
 std::string curveStarts(const std::string& trace) {
@@ -222,14 +222,14 @@ std::string curveStarts(const std::string& trace) {
 
 TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
   plainFrame();
-  setRowValue(fdataSheet().rows[6], "5");
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
   plotter.full(surface);
   EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
 }
 
 TEST_F(Plot, CurvePointsAndLegendColours) {
-  setRowValue(gdataSheet().rows[5], "4");
-  setRowValue(fdataSheet().rows[7], "y1 = x/5");
+  setRowValue(gdataSheet().rows[kGdataN], "4");
+  setRowValue(fdataSheet().rows[kFdataY1], "y1 = x/5");
   plotter.full(surface);
   const std::string t = trace();
   // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
@@ -246,10 +246,10 @@ TEST_F(Plot, CurvePointsAndLegendColours) {
 
 TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
   plainFrame();
-  setRowValue(gdataSheet().rows[4], "10");  // y 0..10
-  setRowValue(fdataSheet().rows[6], "2");
-  setRowValue(fdataSheet().rows[7], "z + 1, z = y1");
-  setRowValue(fdataSheet().rows[8], "z + 1, z = y2");
+  setRowValue(gdataSheet().rows[kGdataY1], "10");  // y 0..10
+  setRowValue(fdataSheet().rows[kFdataNf], "2");
+  setRowValue(fdataSheet().rows[kFdataY1], "z + 1, z = y1");
+  setRowValue(fdataSheet().rows[kFdataY1 + 1], "z + 1, z = y2");
   plotter.full(surface);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =
@@ -261,7 +261,7 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
 }
 
 TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
-  setRowValue(fdataSheet().rows[7], "x*x");
+  setRowValue(fdataSheet().rows[kFdataY1], "x*x");
   plotter.full(surface);
   window.screen.clear();
   plotter.mouse = {66, 500};  // x = 1 on the 40..300 panel over 0..10, y0 below the panel
@@ -311,7 +311,7 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   constexpr Case kCases[] = {{"3", 5, "f3(x) = "}, {"0", 2, "Y = "}, {"-1", 2, "Y = "}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[6], c.nf);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
     plotter.full(surface);
     window.screen.clear();
     plotter.mouse = {0, 0};  // left of the panel: x0, above it: y1
@@ -339,7 +339,7 @@ TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
 }
 
 TEST_F(Plot, ReadOutLineTooLongIsCut) {
-  setRowValue(fdataSheet().rows[7], "1e100");
+  setRowValue(fdataSheet().rows[kFdataY1], "1e100");
   plotter.full(surface);
   window.screen.clear();
   plotter.readOut(surface);
@@ -375,11 +375,11 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
-    setRowValue(gdataSheet().rows[1], c.x0);
-    setRowValue(gdataSheet().rows[2], c.x1);
-    setRowValue(gdataSheet().rows[3], c.y0);
-    setRowValue(gdataSheet().rows[4], c.y1);
-    setRowValue(gdataSheet().rows[5], c.n);
+    setRowValue(gdataSheet().rows[kGdataX0], c.x0);
+    setRowValue(gdataSheet().rows[kGdataX1], c.x1);
+    setRowValue(gdataSheet().rows[kGdataY0], c.y0);
+    setRowValue(gdataSheet().rows[kGdataY1], c.y1);
+    setRowValue(gdataSheet().rows[kGdataN], c.n);
     window.screen.clear();
     plotter.state.plotted = false;
     plotter.full(surface);
@@ -403,7 +403,7 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
-  setRowValue(fdataSheet().rows[6], "-2000000000");  // the layout formulas leave int
+  setRowValue(fdataSheet().rows[kFdataNf], "-2000000000");  // the layout formulas leave int
   window.screen.clear();
   plotter.full(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
@@ -450,7 +450,7 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.n);
     Screen screen;
-    setPanel(screen.surface, 10, 75, 20, 69, 1);
+    setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
     setWorld(screen.surface, 0, 10, 0, 1, c.n);
     screen.forget();
     TableSampler sampler(c.values);
@@ -462,7 +462,7 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
 
 TEST_F(Plot, PlotCurveComputesEveryXAfresh) {
   Screen screen;
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   setWorld(screen.surface, 0, 1, 0, 1, 10);
   TableSampler sampler({0.5});
   plotCurve(screen.surface, sampler, 0, 1, 10);
@@ -489,7 +489,7 @@ TEST_F(Plot, MillionStepCurve) {
   s.deviceWidth = 400;
   s.deviceHeight = 300;
   s.deviceAspect = 0.75;
-  setPanel(s, 10, 75, 20, 69, 1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
   setWorld(s, 0, 10, 0, 1, 1000000);
   class Constant : public CurveSampler {
    public:

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kNfRow = 6;  // fdata
-constexpr int kNRow = 5;   // gdata
-
 // Writes down every call; stops at report `stopAt` (1 for the first; 0 never), by its answer or
 // by asking for a stop as a window would from inside the report.
 class RecordingProgress : public PlotProgress {
@@ -93,8 +90,8 @@ TEST_F(Progress, ReportsEveryChunkOfSamplesAndDrawsAsWithout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + ", n " + c.n);
-    setRowValue(fdataSheet().rows[kNfRow], c.nf);
-    setRowValue(gdataSheet().rows[kNRow], c.n);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(gdataSheet().rows[kGdataN], c.n);
     progress.calls.clear();
     const std::string reported = plot();
     EXPECT_EQ(progress.calls, c.calls);
@@ -120,8 +117,8 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
       {1, true, 4095},          // the same, asked for from inside the report
       {2, false, 5000 + 3190},  // graph 1 whole, then 8192 - 5001 = 3191 samples of graph 2
   };
-  setRowValue(fdataSheet().rows[kNfRow], "2");
-  setRowValue(gdataSheet().rows[kNRow], "5000");
+  setRowValue(fdataSheet().rows[kFdataNf], "2");
+  setRowValue(gdataSheet().rows[kGdataN], "5000");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stopAt);
     progress.calls.clear();
@@ -150,7 +147,7 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
 }
 
 TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
-  setRowValue(gdataSheet().rows[kNRow], "100000");
+  setRowValue(gdataSheet().rows[kGdataN], "100000");
   FakeWindow window(400, 300);
   PlotSurface surface(&window);
   plotter.full(surface);

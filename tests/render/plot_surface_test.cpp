@@ -28,7 +28,7 @@ TEST(SetPanel, EdgesCursorAndAspect) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.bottom << " " << c.top);
     Screen screen(c.width, c.height);
     PlotSurface& s = screen.surface;
-    setPanel(s, c.left, c.right, c.bottom, c.top, 1);
+    setPanel(s, {c.left, c.right, c.bottom, c.top}, Clip::On);
     EXPECT_EQ(s.panelLeft, c.panelLeft);
     EXPECT_EQ(s.panelRight, c.panelRight);
     EXPECT_EQ(s.panelTop, c.panelTop);
@@ -40,41 +40,53 @@ TEST(SetPanel, EdgesCursorAndAspect) {
     EXPECT_EQ(s.lineStartX, c.panelLeft + 8);
     EXPECT_EQ(s.cursorX, c.panelLeft + 8);
     EXPECT_EQ(s.cursorY, c.panelTop + 16);
-    EXPECT_EQ(s.clipActive, 1);
+    EXPECT_EQ(s.clipActive, Clip::On);
   }
 }
 
 TEST(SetPanel, SelectsBrushColoursAndClip) {
   Screen screen;
-  screen.surface.brushIndex = 6;
-  screen.surface.textColourIndex = 2;
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
+  screen.surface.brushIndex = Paper::GraphPanel;
+  screen.surface.textColourIndex = Ink::DarkGreen;
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   EXPECT_EQ(screen.trace(),
             "Brush 6\nBkColour 253 254 218\nTextColour 0 160 0\nClip 40 93 300 240\n");
   screen.forget();
-  setPanel(screen.surface, 10, 75, 20, 69, 0);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::Off);
   EXPECT_EQ(linesStarting(screen.trace(), "Clip"), "Clip off\n");
-  EXPECT_EQ(screen.surface.clipActive, 0);
+  EXPECT_EQ(screen.surface.clipActive, Clip::Off);
 }
 
 TEST(OpenPanel, WithoutDecorationKeepsTheSpecCursor) {
   Screen screen;
-  PanelSpec spec{10, 75, 20, 69, 3, 12, 1, 2, 123, 45};
-  openPanel(screen.surface, spec, 0);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Legend,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkGreen},
+                 .cursorX = 123,
+                 .cursorY = 45};
+  openPanel(screen.surface, spec, Decoration::None);
   EXPECT_EQ(screen.surface.cursorX, 123);
   EXPECT_EQ(screen.surface.cursorY, 45);
   EXPECT_EQ(screen.surface.lineStartX, 48);
-  EXPECT_EQ(screen.surface.brushIndex, 3);
-  EXPECT_EQ(screen.surface.framePenIndex, 12);
-  EXPECT_EQ(screen.surface.penIndex, 1);
-  EXPECT_EQ(screen.surface.textColourIndex, 2);
+  EXPECT_EQ(screen.surface.brushIndex, Paper::Legend);
+  EXPECT_EQ(screen.surface.framePenIndex, Ink::Cyan);
+  EXPECT_EQ(screen.surface.penIndex, Ink::DarkBlue);
+  EXPECT_EQ(screen.surface.textColourIndex, Ink::DarkGreen);
   EXPECT_EQ(linesStarting(screen.trace(), "Rectangle"), "");
 }
 
 TEST(OpenPanel, DecoratedFillsFramesAndPlacesCursorAThirdLineDown) {
   Screen screen;
-  PanelSpec spec{10, 75, 20, 69, 2, 12, 1, 1, 1, 1};
-  openPanel(screen.surface, spec, 1);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Readout,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkBlue},
+                 .cursorX = 1,
+                 .cursorY = 1};
+  openPanel(screen.surface, spec, Decoration::FillAndFrame);
   EXPECT_EQ(screen.trace(),
             "Brush 2\nBkColour 255 230 255\nTextColour 0 0 160\nClip 40 93 300 240\n"
             "Brush 2\nFillRgn 40 93 300 240 2\n"
@@ -87,39 +99,45 @@ TEST(OpenPanel, DecoratedFillsFramesAndPlacesCursorAThirdLineDown) {
 
 TEST(Selection, OutOfTableIndicesChangeNothing) {
   Screen screen;
-  screen.surface.penIndex = 3;
-  screen.surface.brushIndex = 4;
-  selectPen(screen.surface, 16);
-  selectPen(screen.surface, -1);
-  selectBrush(screen.surface, 10);
-  fillPanel(screen.surface, 10);
+  screen.surface.penIndex = Ink::DarkRed;
+  screen.surface.brushIndex = Paper::Parameters;
+  selectPen(screen.surface, static_cast<Ink>(16));
+  selectPen(screen.surface, static_cast<Ink>(-1));
+  selectBrush(screen.surface, static_cast<Paper>(10));
+  fillPanel(screen.surface, static_cast<Paper>(10));
   EXPECT_EQ(screen.trace(), "");
-  EXPECT_EQ(screen.surface.penIndex, 3);
-  EXPECT_EQ(screen.surface.brushIndex, 4);
-  selectPen(screen.surface, 15);
-  selectBrush(screen.surface, 9);
+  EXPECT_EQ(screen.surface.penIndex, Ink::DarkRed);
+  EXPECT_EQ(screen.surface.brushIndex, Paper::Parameters);
+  selectPen(screen.surface, Ink::White);
+  selectBrush(screen.surface, Paper::Pink);
   EXPECT_EQ(screen.trace(), "Pen 15\nBrush 9\n");
 }
 
 TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
   Screen screen;
   PlotSurface& s = screen.surface;
-  s.printMode = 1;
-  s.colourOutput = 0;
-  s.penIndex = 0;
-  s.framePenIndex = 0;
-  s.brushIndex = 5;
-  s.textColourIndex = 0;
+  s.medium = Medium::Printer;
+  s.colour = Colour::BlackAndWhite;
+  s.penIndex = Ink::Black;
+  s.framePenIndex = Ink::Black;
+  s.brushIndex = Paper::White;
+  s.textColourIndex = Ink::Black;
   EXPECT_FALSE(selectionAllowed(s));
-  selectPen(s, 13);
-  selectBrush(s, 2);
-  fillPanel(s, 4);
-  PanelSpec spec{10, 75, 20, 69, 2, 12, 1, 1, 1, 1};
-  openPanel(s, spec, 1);
-  EXPECT_EQ(s.penIndex, 0);
-  EXPECT_EQ(s.framePenIndex, 0);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.textColourIndex, 0);
+  selectPen(s, Ink::Magenta);
+  selectBrush(s, Paper::Readout);
+  fillPanel(s, Paper::Parameters);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Readout,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkBlue},
+                 .cursorX = 1,
+                 .cursorY = 1};
+  openPanel(s, spec, Decoration::FillAndFrame);
+  EXPECT_EQ(s.penIndex, Ink::Black);
+  EXPECT_EQ(s.framePenIndex, Ink::Black);
+  EXPECT_EQ(s.brushIndex, Paper::White);
+  EXPECT_EQ(s.textColourIndex, Ink::Black);
   // The white brush and black text are still put in place, and the border is drawn with the
   // pen already selected.
   EXPECT_EQ(screen.trace(),
@@ -129,41 +147,46 @@ TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
 
 TEST(SelectionAllowed, ScreenOrColourPrint) {
   struct Case {
-    int printMode, colourOutput;
+    Medium medium;
+    Colour colour;
     bool allowed;
   };
-  constexpr Case kCases[] = {{0, 0, true}, {0, 1, true}, {1, 1, true}, {1, 0, false}};
+  constexpr Case kCases[] = {{Medium::Screen, Colour::BlackAndWhite, true},
+                             {Medium::Screen, Colour::Full, true},
+                             {Medium::Printer, Colour::Full, true},
+                             {Medium::Printer, Colour::BlackAndWhite, false}};
   for (const auto& c : kCases) {
     PlotSurface s;
-    s.printMode = c.printMode;
-    s.colourOutput = c.colourOutput;
-    EXPECT_EQ(selectionAllowed(s), c.allowed) << c.printMode << " " << c.colourOutput;
+    s.medium = c.medium;
+    s.colour = c.colour;
+    EXPECT_EQ(selectionAllowed(s), c.allowed)
+        << static_cast<int>(c.medium) << " " << static_cast<int>(c.colour);
   }
 }
 
 TEST(DrawBorder, RestoresClipAndPen) {
   Screen screen;
-  setPanel(screen.surface, 10, 75, 20, 69, 0);
-  selectPen(screen.surface, 7);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::Off);
+  selectPen(screen.surface, Ink::Grey);
   screen.forget();
-  drawBorder(screen.surface, 3);
+  drawBorder(screen.surface, Ink::DarkRed);
   EXPECT_EQ(screen.trace(), "Pen 3\nRectangle 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, 0);
-  EXPECT_EQ(screen.surface.penIndex, 7);
+  EXPECT_EQ(screen.surface.clipActive, Clip::Off);
+  EXPECT_EQ(screen.surface.penIndex, Ink::Grey);
 
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
-  screen.surface.framePenIndex = 2;
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
+  screen.surface.framePenIndex = Ink::DarkGreen;
   screen.forget();
-  drawBorder(screen.surface, -1);
+  drawBorder(screen.surface);
   EXPECT_EQ(screen.trace(),
             "Clip off\nPen 2\nRectangle 40 93 300 240\nClip 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, 1);
+  EXPECT_EQ(screen.surface.clipActive, Clip::On);
 }
 
 TEST(Text, LinesAdvanceAndNewLineZeroReturnsToTheFirst) {
   Screen screen;
   PlotSurface& s = screen.surface;
-  setPanel(s, 10, 75, 20, 69, 1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
   screen.forget();
   drawText(s, "ab");
   EXPECT_EQ(s.cursorX, 48 + 16);
@@ -184,8 +207,8 @@ TEST(Text, LinesAdvanceAndNewLineZeroReturnsToTheFirst) {
 
 TEST(Text, EveryTextSetsThePanelColoursFirst) {
   Screen screen;
-  screen.surface.brushIndex = 3;
-  screen.surface.textColourIndex = 13;
+  screen.surface.brushIndex = Paper::Legend;
+  screen.surface.textColourIndex = Ink::Magenta;
   drawText(screen.surface, "q");
   printLine(screen.surface, "r");
   EXPECT_EQ(screen.trace(),
@@ -201,7 +224,7 @@ TEST(PrintLine, CutsAfter79Characters) {
   for (const auto& c : kCases) {
     Screen screen;
     PlotSurface& s = screen.surface;
-    setPanel(s, 10, 75, 20, 69, 1);
+    setPanel(s, {10, 75, 20, 69}, Clip::On);
     screen.forget();
     const std::string text(c.length, 'w');
     printLine(s, "%s", text.c_str());
@@ -219,10 +242,10 @@ TEST(PlotSurface, CreationDefaults) {
   PlotSurface s(&window);
   EXPECT_EQ(s.window, &window);
   EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.printMode, 0);
+  EXPECT_EQ(s.medium, Medium::Screen);
   EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.clipActive, 1);
+  EXPECT_EQ(s.colour, Colour::Full);
+  EXPECT_EQ(s.clipActive, Clip::On);
   EXPECT_EQ(s.deviceAspect, 1.0);
   EXPECT_EQ(s.panelAspect, 1.0);
   EXPECT_EQ(s.titlePercent, 50);
@@ -234,8 +257,8 @@ TEST(PlotSurface, CreationDefaults) {
 
 TEST(PlotSurface, DrawingWithoutATargetDoesNothing) {
   PlotSurface s;
-  setPanel(s, 10, 75, 20, 69, 1);
-  drawBorder(s, -1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
+  drawBorder(s);
   drawText(s, "x");
   printLine(s, "%d", 1);
   EXPECT_EQ(s.cursorX, 0);  // nothing is measured

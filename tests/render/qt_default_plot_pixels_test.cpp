@@ -194,7 +194,7 @@ TEST_P(DefaultPlotPixels, CurveThroughItsSamples) {
 TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
   const Size size = GetParam();
   const char* title = "Parabola and cosine";
-  setRowValue(gdataSheet().rows[13], title);
+  setRowValue(gdataSheet().rows[kGdataTitle], title);
   ImageWindow titled(size.width, size.height);
   Size extent{};
   int lineHeight = 0;
