@@ -61,8 +61,8 @@ inline Rgb colourOf(Paper paper) {
 
 // The colours a panel is drawn in.
 struct PanelColours {
-  Paper brush;   // the panel's background, and the background of its text
-  Ink framePen;  // its outline, and the axes and ticks of the graph panel
-  Ink pen;       // the lines drawn in it
-  Ink text;      // its text
+  Paper brush = Paper::Black;  // the panel's background, and the background of its text
+  Ink framePen = Ink::Black;   // its outline, and the axes and ticks of the graph panel
+  Ink pen = Ink::Black;        // the lines drawn in it
+  Ink text = Ink::Black;       // its text
 };

@@ -17,92 +17,85 @@ constexpr PanelColours kBlackAndWhite{
     .brush = Paper::White, .framePen = Ink::Black, .pen = Ink::Black, .text = Ink::Black};
 
 void makePens(PlotSurface& s) {
-  for (int i = 0; i < kPenCount; ++i) s.pens[i] = Pen{i, penColours[i], s.penWidth};
+  for (int i = 0; i < kPenCount; ++i) s.tools.pens[i] = Pen{i, penColours[i], s.tools.penWidth};
 }
 
 void makeBrushes(PlotSurface& s) {
-  for (int i = 0; i < kBrushCount; ++i) s.brushes[i] = Brush{i, brushColours[i]};
+  for (int i = 0; i < kBrushCount; ++i) s.tools.brushes[i] = Brush{i, brushColours[i]};
 }
 
 void readMetrics(PlotSurface& s) {
-  s.textMetrics = target(s).textMetrics();
-  s.charWidth = s.textMetrics.averageCharWidth;
-  s.lineHeight = s.textMetrics.height;
+  s.text.metrics = target(s).textMetrics();
+  s.text.charWidth = s.text.metrics.averageCharWidth;
+  s.text.lineHeight = s.text.metrics.height;
 }
 
 // Metrics of a newly made font, and the text cursor's start that goes with them.
 void readFontMetrics(PlotSurface& s) {
   readMetrics(s);
-  s.cursorY = s.textMetrics.height;
-  s.lineStartX = s.cursorX = 10 * s.charWidth;
+  s.text.cursorY = s.text.metrics.height;
+  s.text.lineStartX = s.text.cursorX = 10 * s.text.charWidth;
 }
 
 // The screen target the surface holds, whether or not the printer's is current.
 DrawTarget* heldScreenTarget(const PlotSurface& s) {
-  return s.printerDc ? s.screenDc : s.dc;
+  return s.device.printerDc ? s.device.screenDc : s.device.dc;
 }
 
 // The pens, brushes and font made for the window's screen target, and its client area cleared.
 void attachScreen(PlotSurface& s) {
   makePens(s);
   // Dark blue text on white and dark green frames until the first panel; the pen is chosen last.
-  s.textColourIndex = Ink::DarkBlue;
-  s.framePenIndex = Ink::DarkGreen;
-  s.brushIndex = Paper::White;
+  s.colours.text = Ink::DarkBlue;
+  s.colours.framePen = Ink::DarkGreen;
+  s.colours.brush = Paper::White;
   makeBrushes(s);
-  if (DrawTarget* held = heldScreenTarget(s); held && s.window) s.window->releaseScreenTarget(held);
-  s.dc = s.window ? s.window->takeScreenTarget() : nullptr;
-  s.screenDc = nullptr;
+  Window* window = s.device.window;
+  if (DrawTarget* held = heldScreenTarget(s); held && window) window->releaseScreenTarget(held);
+  s.device.dc = window ? window->takeScreenTarget() : nullptr;
+  s.device.screenDc = nullptr;
 
-  s.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
-  target(s).selectFont(*s.font);
+  s.tools.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
+  target(s).selectFont(*s.tools.font);
   readFontMetrics(s);
 
-  s.clientRect = s.window ? s.window->clientRect() : Rect{0, 0, 0, 0};
-  s.screenWidth = s.deviceWidth = s.clientRect.right - s.clientRect.left;
-  s.screenHeight = s.deviceHeight = s.clientRect.bottom - s.clientRect.top;
-  s.screenAspect = s.deviceAspect = double(s.screenHeight) / s.screenWidth;
-  s.clientRegion = s.clientRect;
-  if (s.window) s.window->invalidate();
-  target(s).fillRect(*s.clientRegion, *s.brushes[indexOf(s.brushIndex)]);
+  s.screen.clientRect = window ? window->clientRect() : Rect{0, 0, 0, 0};
+  s.screen.width = s.device.width = s.screen.clientRect.right - s.screen.clientRect.left;
+  s.screen.height = s.device.height = s.screen.clientRect.bottom - s.screen.clientRect.top;
+  s.screen.aspect = s.device.aspect = double(s.screen.height) / s.screen.width;
+  s.screen.clientRegion = s.screen.clientRect;
+  if (window) window->invalidate();
+  target(s).fillRect(*s.screen.clientRegion, *s.tools.brushes[indexOf(s.colours.brush)]);
 }
 
 // Moves the drawing onto the job's page, keeping the screen's target and colours for
 // finishDrawing.
 void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
-  s.colour = colour;
+  s.print.colour = colour;
   const Size page = job.pageSize();
-  s.printerDc = &job.target();
+  s.device.printerDc = &job.target();
 
-  s.screenDc = s.dc;
-  s.savedBrushIndex = s.brushIndex;
-  s.savedPenIndex = s.penIndex;
-  s.savedFramePenIndex = s.framePenIndex;
-  s.savedTextColourIndex = s.textColourIndex;
+  s.device.screenDc = s.device.dc;
+  s.print.savedColours = s.colours;
 
-  s.medium = Medium::Printer;
-  s.deviceWidth = page.width;
-  s.deviceHeight = page.height;
-  s.dc = s.printerDc;
-  s.deviceAspect = double(page.height) / page.width;
-  if (colour == Colour::BlackAndWhite) {
-    s.framePenIndex = kBlackAndWhite.framePen;
-    s.brushIndex = kBlackAndWhite.brush;
-    s.penIndex = kBlackAndWhite.pen;
-    s.textColourIndex = kBlackAndWhite.text;
-  }
-  s.font = makeFont(*s.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
-  s.printerDc->selectFont(*s.font);
+  s.device.medium = Medium::Printer;
+  s.device.width = page.width;
+  s.device.height = page.height;
+  s.device.dc = s.device.printerDc;
+  s.device.aspect = double(page.height) / page.width;
+  if (colour == Colour::BlackAndWhite) s.colours = kBlackAndWhite;
+  s.tools.font = makeFont(*s.device.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
+  s.device.printerDc->selectFont(*s.tools.font);
   readFontMetrics(s);
 }
 
 // The colours every plot starts with, on the target now current.
 void selectStartColours(PlotSurface& s) {
   DrawTarget& t = target(s);
-  t.setBkColour(colourOf(s.brushIndex));
-  t.setTextColour(colourOf(s.textColourIndex));
-  t.selectPen(*s.pens[indexOf(Ink::Black)]);
-  s.penIndex = Ink::Black;
+  t.setBkColour(colourOf(s.colours.brush));
+  t.setTextColour(colourOf(s.colours.text));
+  t.selectPen(*s.tools.pens[indexOf(Ink::Black)]);
+  s.colours.pen = Ink::Black;
 }
 
 }  // namespace
@@ -128,53 +121,50 @@ FontRequest makeFont(DrawTarget& t, const char* face, int height, int width) {
 }
 
 void setPenWidth(PlotSurface& s, int width) {
-  s.penWidth = width;
+  s.tools.penWidth = width;
   makePens(s);
-  if (s.printerDc) s.printerDc->selectPen(*s.pens[indexOf(Ink::Black)]);
+  if (s.device.printerDc) s.device.printerDc->selectPen(*s.tools.pens[indexOf(Ink::Black)]);
 }
 
 void prepareDevice(PlotSurface& s) {
-  s.medium = Medium::Screen;
+  s.device.medium = Medium::Screen;
   attachScreen(s);
   selectStartColours(s);
 }
 
 void prepareDevice(PlotSurface& s, PrintJob& job, Colour colour) {
-  s.medium = Medium::Screen;
+  s.device.medium = Medium::Screen;
   attachScreen(s);
   usePage(s, job, colour);
   selectStartColours(s);
 }
 
 void clearWindow(PlotSurface& s) {
-  s.medium = Medium::Screen;
+  s.device.medium = Medium::Screen;
   attachScreen(s);
   finishDrawing(s);
 }
 
 void finishDrawing(PlotSurface& s) {
   setPenWidth(s, 1);
-  s.clientRegion.reset();
-  s.clipRegion.reset();
-  for (auto& pen : s.pens) pen.reset();
-  for (auto& brush : s.brushes) brush.reset();
-  s.font.reset();
+  s.screen.clientRegion.reset();
+  s.panel.clipRegion.reset();
+  for (auto& pen : s.tools.pens) pen.reset();
+  for (auto& brush : s.tools.brushes) brush.reset();
+  s.tools.font.reset();
 
-  if (s.medium == Medium::Printer) {
-    s.printerDc = nullptr;
-    s.dc = s.screenDc;
-    s.screenDc = nullptr;
-    s.deviceWidth = s.screenWidth;
-    s.deviceHeight = s.screenHeight;
-    s.brushIndex = s.savedBrushIndex;
-    s.framePenIndex = s.savedFramePenIndex;
-    s.penIndex = s.savedPenIndex;
-    s.textColourIndex = s.savedTextColourIndex;
-    s.medium = Medium::Screen;
-    s.colour = Colour::Full;
+  if (s.device.medium == Medium::Printer) {
+    s.device.printerDc = nullptr;
+    s.device.dc = s.device.screenDc;
+    s.device.screenDc = nullptr;
+    s.device.width = s.screen.width;
+    s.device.height = s.screen.height;
+    s.colours = s.print.savedColours;
+    s.device.medium = Medium::Screen;
+    s.print.colour = Colour::Full;
     target(s).selectFixedFont();
     readMetrics(s);
   }
-  if (s.dc && s.window) s.window->releaseScreenTarget(s.dc);
-  s.dc = nullptr;
+  if (s.device.dc && s.device.window) s.device.window->releaseScreenTarget(s.device.dc);
+  s.device.dc = nullptr;
 }

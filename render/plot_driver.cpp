@@ -64,16 +64,12 @@ constexpr PanelColours kReadoutColours{
 
 // Names the panel's colours for the drawing that follows; nothing is selected.
 void presetColours(PlotSurface& s, const PanelColours& colours) {
-  if (!selectionAllowed(s)) return;
-  s.brushIndex = colours.brush;
-  s.framePenIndex = colours.framePen;
-  s.penIndex = colours.pen;
-  s.textColourIndex = colours.text;
+  if (selectionAllowed(s)) s.colours = colours;
 }
 
 void startPanelText(PlotSurface& s) {
-  s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
-  s.cursorY = s.panelTop + s.lineHeight / 3;
+  s.text.cursorX = s.text.lineStartX = s.panel.left + s.text.charWidth;
+  s.text.cursorY = s.panel.top + s.text.lineHeight / 3;
 }
 
 // The samples of a full plot's curves, counted for the progress reports.
@@ -127,14 +123,16 @@ bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int 
 // The curves of a full plot, reported to the progress; false when they were stopped.
 bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   const int nf = sampler.graphCount;
-  SampleCount count{progress, 0, std::int64_t(std::max(nf, 0)) * (std::max(s.pointCount, 0) + 1)};
+  SampleCount count{progress, 0,
+                    std::int64_t(std::max(nf, 0)) * (std::max(s.world.pointCount, 0) + 1)};
   if (progress) progress->begin(count.total);
   bool completed = true;
   for (int i = 1; i <= nf && completed; ++i) {
     sampler.graphIndex = i;
     clearVariables();
     selectPen(s, kGraphPens[i - 1]);
-    completed = drawCurve(s, sampler, s.xMin, s.xMax, s.pointCount, progress ? &count : nullptr);
+    completed = drawCurve(s, sampler, s.world.xMin, s.world.xMax, s.world.pointCount,
+                          progress ? &count : nullptr);
   }
   if (progress) progress->end();
   return completed;
@@ -178,13 +176,13 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
   drawBorder(s);
   startPanelText(s);
   for (int i = 1; i <= nf; ++i) {
-    if (selectionAllowed(s)) s.textColourIndex = kGraphPens[i - 1];
+    if (selectionAllowed(s)) s.colours.text = kGraphPens[i - 1];
     drawText(s, fdata.rows[kFdataY1 + i - 1].line);
     newLine(s, 1);
   }
   // Last, so that no panel covers it, in the band above the legend that every layout leaves
   // free; the band stops above the rows a wide pen paints over the legend's top edge.
-  drawTitle(s, title, s.panelTop - (s.penWidth - 1) / 2);
+  drawTitle(s, title, s.panel.top - (s.tools.penWidth - 1) / 2);
 
   if (r.medium == Medium::Screen) r.state.plotted = true;
 }

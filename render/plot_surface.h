@@ -1,5 +1,5 @@
-// The drawing context of a plot: the pens, brushes and font made for the current drawing target,
-// the colour indices in use, the current panel (placed in percentages of the target) with its clip
+// The drawing context of a plot: the target drawn on, the pens, brushes and font made for it,
+// the colours in use, the current panel (placed in percentages of the target) with its clip
 // region, the text cursor, the world window and the state kept while printing. The operations
 // here place panels and write text; world mapping, axes and device set-up build on them.
 #pragma once
@@ -17,62 +17,105 @@ enum class Colour { Full, BlackAndWhite };
 // Whether drawing is clipped to the current panel.
 enum class Clip { Off, On };
 
-// Drawing objects are value records; an empty optional is a handle that is not held.
+// Where the drawing goes: the window drawn for, the target in use and its size.
+struct SurfaceDevice {
+  Window* window = nullptr;         // gives the screen target, the client size and the repaint
+  DrawTarget* dc = nullptr;         // where all drawing goes
+  DrawTarget* screenDc = nullptr;   // the screen target, kept while dc is the page's
+  DrawTarget* printerDc = nullptr;  // the target of the print job's page; null when not printing
+  Medium medium = Medium::Screen;   // Printer while the drawing goes onto a page
+  int width = 0, height = 0;        // of the target in use, in device units
+  double aspect = 1.0;              // height / width
+};
+
+// The window's client area as the set-up found it, kept while a page is drawn on.
+struct ScreenArea {
+  Rect clientRect{};
+  std::optional<Rect> clientRegion;  // the area the set-up cleared; empty once finished
+  int width = 0, height = 0;
+  double aspect = 0;  // height / width
+};
+
+// The drawing objects made for the target in use. They are value records; an empty optional is
+// a handle that is not held.
+struct DrawingTools {
+  std::optional<Pen> pens[kPenCount];         // by Ink
+  std::optional<Brush> brushes[kBrushCount];  // by Paper
+  int penWidth = 1;                           // of every pen, in device units
+  std::optional<FontRequest> font;
+};
+
+// What a print keeps while its page is drawn on.
+struct PrintSession {
+  Colour colour = Colour::Full;  // of the page; Full whenever no page is drawn on
+  PanelColours savedColours;     // the screen's, given back when the page is left
+};
+
+// The text: the metrics of the font in use and the cursor where the next text goes.
+struct TextCursor {
+  TextMetrics metrics{};
+  int charWidth = 0;   // the average character width
+  int lineHeight = 0;  // the font's height
+  Size extent{};       // of the text drawn last
+  int lineStartX = 0;  // where a new line starts
+  int cursorX = 0;     // the top-left corner of the next text
+  int cursorY = 0;
+};
+
+// The current panel in device units, and its clipping.
+struct PanelArea {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int width = 0, height = 0;
+  Rect rect{};
+  std::optional<Rect> clipRegion;  // the panel's rectangle; empty before the first panel
+  Clip clip = Clip::On;            // whether drawing is clipped to it at present
+  double aspect = 1.0;             // height / width, from its percentages and the device's
+};
+
+// The world window mapped onto the current panel (world_mapping.h).
+struct WorldWindow {
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  double xSpan = 0, ySpan = 0;
+  double xScale = 0, yScale = 0;  // device units per world unit
+  // xSpan / ySpan times the panel's aspect: an x length divided by it is the y length of the
+  // same extent on the device.
+  double aspect = 0;
+  double charWidth = 0;   // a character's width in world units across
+  double lineHeight = 0;  // a line's height in world units up
+  int pointCount = 0;     // the steps of a curve across the window
+  double saved[4] = {};   // xMin, xMax, yMin, yMax kept while ticks are drawn
+};
+
+// Where the pen was moved or drawn to last.
+struct PenPosition {
+  double worldX = 0, worldY = 0;
+  int x = 0, y = 0;  // in device units
+};
+
+// How the tick labels and the title are written.
+struct LabelStyle {
+  int titlePercent = 50;           // the title's x, in percent of the tick range
+  char numberFormat[16] = "%.6g";  // of a tick label
+};
+
+// The drawing context of one window's plots.
 struct PlotSurface {
-  explicit PlotSurface(Window* window = nullptr) : window(window) {}
+  explicit PlotSurface(Window* window = nullptr) { device.window = window; }
   // Gives back a screen target still held.
   ~PlotSurface();
   PlotSurface(const PlotSurface&) = delete;
   PlotSurface& operator=(const PlotSurface&) = delete;
 
-  std::optional<Pen> pens[kPenCount];
-  std::optional<Brush> brushes[kBrushCount];
-  Medium medium = Medium::Screen;  // Printer while the drawing goes onto a page
-  int penWidth = 1;
-  Window* window = nullptr;
-  DrawTarget* dc = nullptr;         // where all drawing goes
-  DrawTarget* screenDc = nullptr;   // the screen target, kept while dc is the printer's
-  DrawTarget* printerDc = nullptr;  // the target of the print job's page; null when not printing
-  std::optional<FontRequest> font;
-  TextMetrics textMetrics{};
-  Size textExtent{};
-  int charWidth = 0;
-  int lineHeight = 0;
-  int lineStartX = 0;
-  int cursorX = 0;
-  int cursorY = 0;
-  int titlePercent = 50;
-  Rect clientRect{};
-  Rect panelRect{};
-  std::optional<Rect> clientRegion;
-  std::optional<Rect> clipRegion;
-  Paper brushIndex = Paper::Black;
-  Paper savedBrushIndex = Paper::Black;
-  Ink textColourIndex = Ink::Black;
-  Ink savedTextColourIndex = Ink::Black;
-  Ink framePenIndex = Ink::Black;
-  Ink savedFramePenIndex = Ink::Black;
-  Ink penIndex = Ink::Black;
-  Ink savedPenIndex = Ink::Black;
-  Colour colour = Colour::Full;
-  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-  double xSpan = 0, ySpan = 0;
-  double xScale = 0, yScale = 0;
-  double savedWorld[4] = {};
-  double charWidthWorld = 0, lineHeightWorld = 0;
-  int panelLeft = 0, panelRight = 0, panelBottom = 0, panelTop = 0;
-  int panelHeight = 0, panelWidth = 0;
-  double penWorldX = 0, penWorldY = 0;
-  int penX = 0, penY = 0;
-  int screenWidth = 0, screenHeight = 0;
-  int deviceWidth = 0, deviceHeight = 0;
-  double screenAspect = 0;
-  double deviceAspect = 1.0;
-  double panelAspect = 1.0;
-  double worldAspect = 0;
-  int pointCount = 0;
-  Clip clipActive = Clip::On;
-  char numberFormat[16] = "%.6g";
+  SurfaceDevice device;
+  ScreenArea screen;
+  DrawingTools tools;
+  PrintSession print;
+  PanelColours colours;  // in use: the current panel's, or those of a black-and-white print
+  TextCursor text;
+  PanelArea panel;
+  WorldWindow world;
+  PenPosition pen;
+  LabelStyle labels;
 };
 
 // A panel's edges in percent of the target, left and right from its left edge, bottom and top

@@ -51,8 +51,8 @@ struct PrintCommand : testing::Test {
     window.answers = answers;
     PlotSurface surface(&window);
     printPlot(surface, window, &printers, plotter.request(PlotMode::Full));
-    EXPECT_EQ(surface.dc, nullptr);
-    EXPECT_EQ(surface.penWidth, 1);
+    EXPECT_EQ(surface.device.dc, nullptr);
+    EXPECT_EQ(surface.tools.penWidth, 1);
   }
   std::string drawnOnWindow() const { return window.screen.trace(); }
 
@@ -156,7 +156,7 @@ TEST_F(PrintCommand, PrintThatEndsWithANoteDrawsNothing) {
     {
       PlotSurface surface(&shown);
       printPlot(surface, shown, c.access ? &access : nullptr, plotter.request(PlotMode::Full));
-      EXPECT_EQ(surface.dc, nullptr);
+      EXPECT_EQ(surface.device.dc, nullptr);
     }
     EXPECT_EQ(shown.boxes, c.boxes);
     const std::string drawn = shown.screen.trace();

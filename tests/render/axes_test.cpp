@@ -15,9 +15,9 @@ struct GraphPanel : Screen {
   GraphPanel() {
     resetSheets();
     gdata = gdataSheet();
-    surface.framePenIndex = Ink::DarkGreen;
-    surface.penIndex = Ink::DarkBlue;
-    surface.brushIndex = Paper::GraphPanel;
+    surface.colours.framePen = Ink::DarkGreen;
+    surface.colours.pen = Ink::DarkBlue;
+    surface.colours.brush = Paper::GraphPanel;
     setPanel(surface, {10, 75, 20, 69}, Clip::On);
     setWorld(surface, 0, 10, -2, 2, 500);
     forget();
@@ -51,7 +51,7 @@ TEST(DrawAxes, XAxisOnlyWhenTheYRangeStrictlyContainsZero) {
     const std::string trace = p.trace();
     const std::string axes = trace.substr(0, trace.find("Pen 1\n"));
     EXPECT_EQ(axes, std::string("Pen 2\n") + c.axes);
-    EXPECT_EQ(p.surface.pointCount, 500);
+    EXPECT_EQ(p.surface.world.pointCount, 500);
   }
 }
 
@@ -65,10 +65,10 @@ TEST(DrawTicks, EndPointsOfLargeTicks) {
             "MoveTo 40 203\nLineTo 46 203\nMoveTo 40 167\nLineTo 46 167\n"
             "MoveTo 40 130\nLineTo 46 130\n"
             "Pen 1\n");
-  EXPECT_DOUBLE_EQ(p.surface.xMin, 0);
-  EXPECT_DOUBLE_EQ(p.surface.xMax, 10);
-  EXPECT_DOUBLE_EQ(p.surface.yMin, -2);
-  EXPECT_DOUBLE_EQ(p.surface.yMax, 2);
+  EXPECT_DOUBLE_EQ(p.surface.world.xMin, 0);
+  EXPECT_DOUBLE_EQ(p.surface.world.xMax, 10);
+  EXPECT_DOUBLE_EQ(p.surface.world.yMin, -2);
+  EXPECT_DOUBLE_EQ(p.surface.world.yMax, 2);
 }
 
 TEST(DrawTicks, CountsAndLengthAtTheirLimits) {
@@ -107,16 +107,16 @@ TEST(DrawTicks, DenseTicksDrawEachDeviceLineOnce) {
 
 // The world, pen, brush and clipping the panel had before the ticks and labels.
 void expectGraphPanelState(const PlotSurface& s) {
-  EXPECT_DOUBLE_EQ(s.xMin, 0);
-  EXPECT_DOUBLE_EQ(s.xMax, 10);
-  EXPECT_DOUBLE_EQ(s.yMin, -2);
-  EXPECT_DOUBLE_EQ(s.yMax, 2);
-  EXPECT_DOUBLE_EQ(s.xScale, 26);
-  EXPECT_DOUBLE_EQ(s.yScale, 36.75);
-  EXPECT_EQ(s.pointCount, 500);
-  EXPECT_EQ(s.penIndex, Ink::DarkBlue);
-  EXPECT_EQ(s.brushIndex, Paper::GraphPanel);
-  EXPECT_EQ(s.clipActive, Clip::On);
+  EXPECT_DOUBLE_EQ(s.world.xMin, 0);
+  EXPECT_DOUBLE_EQ(s.world.xMax, 10);
+  EXPECT_DOUBLE_EQ(s.world.yMin, -2);
+  EXPECT_DOUBLE_EQ(s.world.yMax, 2);
+  EXPECT_DOUBLE_EQ(s.world.xScale, 26);
+  EXPECT_DOUBLE_EQ(s.world.yScale, 36.75);
+  EXPECT_EQ(s.world.pointCount, 500);
+  EXPECT_EQ(s.colours.pen, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.brush, Paper::GraphPanel);
+  EXPECT_EQ(s.panel.clip, Clip::On);
 }
 
 // Tick labels are numbers; the titles here have no digit.

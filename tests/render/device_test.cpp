@@ -80,35 +80,35 @@ TEST(PrepareDevice, ScreenSetUp) {
             "Font \"Times New Roman\" -13 8\n"
             "FillRgn 0 0 400 300 5\n"
             "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
-  EXPECT_EQ(s.dc, &window.screen);
+  EXPECT_EQ(s.device.dc, &window.screen);
   EXPECT_EQ(window.taken, 1);
   EXPECT_EQ(window.invalidated, 1);
-  EXPECT_EQ(s.charWidth, 8);
-  EXPECT_EQ(s.lineHeight, 16);
-  EXPECT_EQ(s.cursorX, 80);
-  EXPECT_EQ(s.lineStartX, 80);
-  EXPECT_EQ(s.cursorY, 16);
-  EXPECT_EQ(s.deviceWidth, 400);
-  EXPECT_EQ(s.screenHeight, 300);
-  EXPECT_DOUBLE_EQ(s.deviceAspect, 0.75);
-  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
-  EXPECT_EQ(s.textColourIndex, Ink::DarkBlue);
-  EXPECT_EQ(s.framePenIndex, Ink::DarkGreen);
-  EXPECT_EQ(s.brushIndex, Paper::White);
-  EXPECT_EQ(s.penIndex, Ink::Black);
-  EXPECT_EQ(s.clientRegion, (Rect{0, 0, 400, 300}));
-  ASSERT_EQ(std::size(s.pens), std::size(kPenRgb));
+  EXPECT_EQ(s.text.charWidth, 8);
+  EXPECT_EQ(s.text.lineHeight, 16);
+  EXPECT_EQ(s.text.cursorX, 80);
+  EXPECT_EQ(s.text.lineStartX, 80);
+  EXPECT_EQ(s.text.cursorY, 16);
+  EXPECT_EQ(s.device.width, 400);
+  EXPECT_EQ(s.screen.height, 300);
+  EXPECT_DOUBLE_EQ(s.device.aspect, 0.75);
+  EXPECT_DOUBLE_EQ(s.screen.aspect, 0.75);
+  EXPECT_EQ(s.colours.text, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.screen.clientRegion, (Rect{0, 0, 400, 300}));
+  ASSERT_EQ(std::size(s.tools.pens), std::size(kPenRgb));
   for (std::size_t i = 0; i < std::size(kPenRgb); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(s.pens[i].has_value());
-    EXPECT_EQ(s.pens[i]->width, 1);
-    EXPECT_EQ(s.pens[i]->colour, kPenRgb[i]);
+    ASSERT_TRUE(s.tools.pens[i].has_value());
+    EXPECT_EQ(s.tools.pens[i]->width, 1);
+    EXPECT_EQ(s.tools.pens[i]->colour, kPenRgb[i]);
   }
-  ASSERT_EQ(std::size(s.brushes), std::size(kBrushRgb));
+  ASSERT_EQ(std::size(s.tools.brushes), std::size(kBrushRgb));
   for (std::size_t i = 0; i < std::size(kBrushRgb); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(s.brushes[i].has_value());
-    EXPECT_EQ(s.brushes[i]->colour, kBrushRgb[i]);
+    ASSERT_TRUE(s.tools.brushes[i].has_value());
+    EXPECT_EQ(s.tools.brushes[i]->colour, kBrushRgb[i]);
   }
 }
 
@@ -121,7 +121,7 @@ TEST(PrepareDevice, GivesBackTheEarlierScreenTargetFirst) {
   EXPECT_EQ(window.released, 1);
   finishDrawing(s);
   EXPECT_EQ(window.released, 2);
-  EXPECT_EQ(s.dc, nullptr);
+  EXPECT_EQ(s.device.dc, nullptr);
 }
 
 TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
@@ -154,18 +154,18 @@ struct Print {
 TEST(Printing, InColour) {
   Print p(Colour::Full);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(s.medium, Medium::Printer);
-  EXPECT_EQ(s.colour, Colour::Full);
-  EXPECT_EQ(s.dc, &p.page);
-  EXPECT_EQ(s.screenDc, &p.window.screen);
-  EXPECT_EQ(s.deviceWidth, 4800);
-  EXPECT_EQ(s.deviceHeight, 6400);
-  EXPECT_DOUBLE_EQ(s.deviceAspect, 6400.0 / 4800);
-  EXPECT_EQ(s.screenWidth, 400);
-  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
-  EXPECT_EQ(s.pens[0]->width, 3);
-  EXPECT_EQ(s.charWidth, 8);
-  EXPECT_EQ(s.cursorX, 80);
+  EXPECT_EQ(s.device.medium, Medium::Printer);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.device.dc, &p.page);
+  EXPECT_EQ(s.device.screenDc, &p.window.screen);
+  EXPECT_EQ(s.device.width, 4800);
+  EXPECT_EQ(s.device.height, 6400);
+  EXPECT_DOUBLE_EQ(s.device.aspect, 6400.0 / 4800);
+  EXPECT_EQ(s.screen.width, 400);
+  EXPECT_DOUBLE_EQ(s.screen.aspect, 0.75);
+  EXPECT_EQ(s.tools.pens[0]->width, 3);
+  EXPECT_EQ(s.text.charWidth, 8);
+  EXPECT_EQ(s.text.cursorX, 80);
   EXPECT_TRUE(selectionAllowed(s));
   // The window was cleared first; the page gets the 14-point font.
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
@@ -180,42 +180,42 @@ TEST(Printing, InColour) {
   EXPECT_EQ(p.page.records().back().b, 1);
   EXPECT_EQ(p.finished, 0);  // the job is its opener's to finish
   EXPECT_TRUE(p.window.boxes.empty());
-  EXPECT_EQ(s.medium, Medium::Screen);
-  EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colour, Colour::Full);
-  EXPECT_EQ(s.printerDc, nullptr);
-  EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.deviceWidth, 400);
-  EXPECT_EQ(s.deviceHeight, 300);
+  EXPECT_EQ(s.device.medium, Medium::Screen);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.device.printerDc, nullptr);
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.device.width, 400);
+  EXPECT_EQ(s.device.height, 300);
   EXPECT_EQ(p.window.released, 1);
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "Font"),
             "Font \"Times New Roman\" -13 8\nFont fixed\n");
-  EXPECT_FALSE(s.pens[0].has_value());
-  EXPECT_FALSE(s.brushes[0].has_value());
-  EXPECT_FALSE(s.font.has_value());
-  EXPECT_FALSE(s.clipRegion.has_value());
-  EXPECT_FALSE(s.clientRegion.has_value());
+  EXPECT_FALSE(s.tools.pens[0].has_value());
+  EXPECT_FALSE(s.tools.brushes[0].has_value());
+  EXPECT_FALSE(s.tools.font.has_value());
+  EXPECT_FALSE(s.panel.clipRegion.has_value());
+  EXPECT_FALSE(s.screen.clientRegion.has_value());
 }
 
 TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
   Print p(Colour::BlackAndWhite);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(s.colour, Colour::BlackAndWhite);
+  EXPECT_EQ(s.print.colour, Colour::BlackAndWhite);
   EXPECT_FALSE(selectionAllowed(s));
-  EXPECT_EQ(s.penIndex, Ink::Black);
-  EXPECT_EQ(s.framePenIndex, Ink::Black);
-  EXPECT_EQ(s.brushIndex, Paper::White);
-  EXPECT_EQ(s.textColourIndex, Ink::Black);
-  EXPECT_EQ(s.savedFramePenIndex, Ink::DarkGreen);
-  EXPECT_EQ(s.savedTextColourIndex, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.colours.framePen, Ink::Black);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.text, Ink::Black);
+  EXPECT_EQ(s.print.savedColours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.print.savedColours.text, Ink::DarkBlue);
   EXPECT_EQ(linesStarting(p.page.trace(), "TextColour"), "TextColour 0 0 0\n");
   // The window is cleared as for a colour print.
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
   finishDrawing(s);
-  EXPECT_EQ(s.framePenIndex, Ink::DarkGreen);
-  EXPECT_EQ(s.textColourIndex, Ink::DarkBlue);
-  EXPECT_EQ(s.brushIndex, Paper::White);
-  EXPECT_EQ(s.colour, Colour::Full);
+  EXPECT_EQ(s.colours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.colours.text, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.print.colour, Colour::Full);
   EXPECT_TRUE(p.window.boxes.empty());
 }
 
@@ -228,9 +228,9 @@ TEST(ClearWindow, FillsTheClientAreaAndGivesEverythingBack) {
   EXPECT_EQ(window.taken, 1);
   EXPECT_EQ(window.invalidated, 1);
   EXPECT_EQ(window.released, 1);
-  EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.penWidth, 1);
-  EXPECT_FALSE(s.pens[0].has_value());
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_FALSE(s.tools.pens[0].has_value());
   EXPECT_TRUE(window.boxes.empty());
 }
 
@@ -239,13 +239,13 @@ TEST(SetPenWidth, RemakesEveryPenAndSelectsPenZeroOnThePrinter) {
   p.page.clear();
   p.window.screen.clear();
   setPenWidth(p.surface, 5);
-  for (const auto& pen : p.surface.pens) EXPECT_EQ(pen->width, 5);
+  for (const auto& pen : p.surface.tools.pens) EXPECT_EQ(pen->width, 5);
   EXPECT_EQ(p.page.trace(), "Pen 0\n");
   EXPECT_EQ(p.window.screen.trace(), "");
 
   Screen screen;
   setPenWidth(screen.surface, 2);
-  EXPECT_EQ(screen.surface.pens[15]->width, 2);
+  EXPECT_EQ(screen.surface.tools.pens[15]->width, 2);
   EXPECT_EQ(screen.trace(), "");  // nothing is selected on the screen
 }
 

@@ -95,8 +95,8 @@ TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
   EXPECT_EQ(distinctClips(page.trace()),
             clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
   EXPECT_FALSE(plotter.state.plotted);  // a print does not make the window plotted
-  EXPECT_EQ(surface.penWidth, 1);
-  EXPECT_EQ(surface.dc, nullptr);
+  EXPECT_EQ(surface.tools.penWidth, 1);
+  EXPECT_EQ(surface.device.dc, nullptr);
   // The surface is finished and the page left alone: the job is its opener's to finish.
   EXPECT_EQ(pagesFinished, 0);
   EXPECT_TRUE(window.boxes.empty());
@@ -135,8 +135,8 @@ TEST_F(Plot, PrinterMediumWithoutAPagePlotsOnTheWindow) {
             clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
   EXPECT_TRUE(window.boxes.empty());
   EXPECT_FALSE(plotter.state.plotted);
-  EXPECT_EQ(surface.penWidth, 1);
-  EXPECT_EQ(surface.dc, nullptr);
+  EXPECT_EQ(surface.tools.penWidth, 1);
+  EXPECT_EQ(surface.device.dc, nullptr);
   EXPECT_EQ(page.trace(), "");
 }
 
@@ -384,7 +384,7 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     plotter.state.plotted = false;
     plotter.full(surface);
     EXPECT_TRUE(plotter.state.plotted);
-    EXPECT_EQ(surface.pointCount, std::atoi(c.n));
+    EXPECT_EQ(surface.world.pointCount, std::atoi(c.n));
     EXPECT_EQ(beyondDeviceLimit(window.screen), "");
     const std::string curve = firstCurve(trace());
     EXPECT_EQ(countLines(curve, "MoveTo"), c.moves);
@@ -485,10 +485,10 @@ class CountingTarget : public RecordingTarget {
 TEST_F(Plot, MillionStepCurve) {
   CountingTarget counter;
   PlotSurface s;
-  s.dc = &counter;
-  s.deviceWidth = 400;
-  s.deviceHeight = 300;
-  s.deviceAspect = 0.75;
+  s.device.dc = &counter;
+  s.device.width = 400;
+  s.device.height = 300;
+  s.device.aspect = 0.75;
   setPanel(s, {10, 75, 20, 69}, Clip::On);
   setWorld(s, 0, 10, 0, 1, 1000000);
   class Constant : public CurveSampler {
@@ -500,7 +500,7 @@ TEST_F(Plot, MillionStepCurve) {
   EXPECT_EQ(counter.lines, 1000000);
   EXPECT_EQ(counter.lastX, 300);
   EXPECT_EQ(counter.lastY, 93);
-  s.dc = nullptr;
+  s.device.dc = nullptr;
 }
 
 }  // namespace

@@ -29,32 +29,32 @@ TEST(SetPanel, EdgesCursorAndAspect) {
     Screen screen(c.width, c.height);
     PlotSurface& s = screen.surface;
     setPanel(s, {c.left, c.right, c.bottom, c.top}, Clip::On);
-    EXPECT_EQ(s.panelLeft, c.panelLeft);
-    EXPECT_EQ(s.panelRight, c.panelRight);
-    EXPECT_EQ(s.panelTop, c.panelTop);
-    EXPECT_EQ(s.panelBottom, c.panelBottom);
-    EXPECT_EQ(s.panelWidth, c.panelRight - c.panelLeft);
-    EXPECT_EQ(s.panelHeight, c.panelBottom - c.panelTop);
-    EXPECT_EQ(s.panelRect, (Rect{c.panelLeft, c.panelTop, c.panelRight, c.panelBottom}));
-    EXPECT_DOUBLE_EQ(s.panelAspect, c.aspect);
-    EXPECT_EQ(s.lineStartX, c.panelLeft + 8);
-    EXPECT_EQ(s.cursorX, c.panelLeft + 8);
-    EXPECT_EQ(s.cursorY, c.panelTop + 16);
-    EXPECT_EQ(s.clipActive, Clip::On);
+    EXPECT_EQ(s.panel.left, c.panelLeft);
+    EXPECT_EQ(s.panel.right, c.panelRight);
+    EXPECT_EQ(s.panel.top, c.panelTop);
+    EXPECT_EQ(s.panel.bottom, c.panelBottom);
+    EXPECT_EQ(s.panel.width, c.panelRight - c.panelLeft);
+    EXPECT_EQ(s.panel.height, c.panelBottom - c.panelTop);
+    EXPECT_EQ(s.panel.rect, (Rect{c.panelLeft, c.panelTop, c.panelRight, c.panelBottom}));
+    EXPECT_DOUBLE_EQ(s.panel.aspect, c.aspect);
+    EXPECT_EQ(s.text.lineStartX, c.panelLeft + 8);
+    EXPECT_EQ(s.text.cursorX, c.panelLeft + 8);
+    EXPECT_EQ(s.text.cursorY, c.panelTop + 16);
+    EXPECT_EQ(s.panel.clip, Clip::On);
   }
 }
 
 TEST(SetPanel, SelectsBrushColoursAndClip) {
   Screen screen;
-  screen.surface.brushIndex = Paper::GraphPanel;
-  screen.surface.textColourIndex = Ink::DarkGreen;
+  screen.surface.colours.brush = Paper::GraphPanel;
+  screen.surface.colours.text = Ink::DarkGreen;
   setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   EXPECT_EQ(screen.trace(),
             "Brush 6\nBkColour 253 254 218\nTextColour 0 160 0\nClip 40 93 300 240\n");
   screen.forget();
   setPanel(screen.surface, {10, 75, 20, 69}, Clip::Off);
   EXPECT_EQ(linesStarting(screen.trace(), "Clip"), "Clip off\n");
-  EXPECT_EQ(screen.surface.clipActive, Clip::Off);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::Off);
 }
 
 TEST(OpenPanel, WithoutDecorationKeepsTheSpecCursor) {
@@ -67,13 +67,13 @@ TEST(OpenPanel, WithoutDecorationKeepsTheSpecCursor) {
                  .cursorX = 123,
                  .cursorY = 45};
   openPanel(screen.surface, spec, Decoration::None);
-  EXPECT_EQ(screen.surface.cursorX, 123);
-  EXPECT_EQ(screen.surface.cursorY, 45);
-  EXPECT_EQ(screen.surface.lineStartX, 48);
-  EXPECT_EQ(screen.surface.brushIndex, Paper::Legend);
-  EXPECT_EQ(screen.surface.framePenIndex, Ink::Cyan);
-  EXPECT_EQ(screen.surface.penIndex, Ink::DarkBlue);
-  EXPECT_EQ(screen.surface.textColourIndex, Ink::DarkGreen);
+  EXPECT_EQ(screen.surface.text.cursorX, 123);
+  EXPECT_EQ(screen.surface.text.cursorY, 45);
+  EXPECT_EQ(screen.surface.text.lineStartX, 48);
+  EXPECT_EQ(screen.surface.colours.brush, Paper::Legend);
+  EXPECT_EQ(screen.surface.colours.framePen, Ink::Cyan);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::DarkBlue);
+  EXPECT_EQ(screen.surface.colours.text, Ink::DarkGreen);
   EXPECT_EQ(linesStarting(screen.trace(), "Rectangle"), "");
 }
 
@@ -91,23 +91,23 @@ TEST(OpenPanel, DecoratedFillsFramesAndPlacesCursorAThirdLineDown) {
             "Brush 2\nBkColour 255 230 255\nTextColour 0 0 160\nClip 40 93 300 240\n"
             "Brush 2\nFillRgn 40 93 300 240 2\n"
             "Clip off\nPen 12\nRectangle 40 93 300 240\nClip 40 93 300 240\nPen 1\n");
-  EXPECT_EQ(screen.surface.cursorX, 48);
-  EXPECT_EQ(screen.surface.cursorY, 93 + 5);
+  EXPECT_EQ(screen.surface.text.cursorX, 48);
+  EXPECT_EQ(screen.surface.text.cursorY, 93 + 5);
   EXPECT_EQ(spec.cursorX, 48);
   EXPECT_EQ(spec.cursorY, 98);
 }
 
 TEST(Selection, OutOfTableIndicesChangeNothing) {
   Screen screen;
-  screen.surface.penIndex = Ink::DarkRed;
-  screen.surface.brushIndex = Paper::Parameters;
+  screen.surface.colours.pen = Ink::DarkRed;
+  screen.surface.colours.brush = Paper::Parameters;
   selectPen(screen.surface, static_cast<Ink>(16));
   selectPen(screen.surface, static_cast<Ink>(-1));
   selectBrush(screen.surface, static_cast<Paper>(10));
   fillPanel(screen.surface, static_cast<Paper>(10));
   EXPECT_EQ(screen.trace(), "");
-  EXPECT_EQ(screen.surface.penIndex, Ink::DarkRed);
-  EXPECT_EQ(screen.surface.brushIndex, Paper::Parameters);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::DarkRed);
+  EXPECT_EQ(screen.surface.colours.brush, Paper::Parameters);
   selectPen(screen.surface, Ink::White);
   selectBrush(screen.surface, Paper::Pink);
   EXPECT_EQ(screen.trace(), "Pen 15\nBrush 9\n");
@@ -116,12 +116,12 @@ TEST(Selection, OutOfTableIndicesChangeNothing) {
 TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
   Screen screen;
   PlotSurface& s = screen.surface;
-  s.medium = Medium::Printer;
-  s.colour = Colour::BlackAndWhite;
-  s.penIndex = Ink::Black;
-  s.framePenIndex = Ink::Black;
-  s.brushIndex = Paper::White;
-  s.textColourIndex = Ink::Black;
+  s.device.medium = Medium::Printer;
+  s.print.colour = Colour::BlackAndWhite;
+  s.colours.pen = Ink::Black;
+  s.colours.framePen = Ink::Black;
+  s.colours.brush = Paper::White;
+  s.colours.text = Ink::Black;
   EXPECT_FALSE(selectionAllowed(s));
   selectPen(s, Ink::Magenta);
   selectBrush(s, Paper::Readout);
@@ -134,10 +134,10 @@ TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
                  .cursorX = 1,
                  .cursorY = 1};
   openPanel(s, spec, Decoration::FillAndFrame);
-  EXPECT_EQ(s.penIndex, Ink::Black);
-  EXPECT_EQ(s.framePenIndex, Ink::Black);
-  EXPECT_EQ(s.brushIndex, Paper::White);
-  EXPECT_EQ(s.textColourIndex, Ink::Black);
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.colours.framePen, Ink::Black);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.text, Ink::Black);
   // The white brush and black text are still put in place, and the border is drawn with the
   // pen already selected.
   EXPECT_EQ(screen.trace(),
@@ -157,8 +157,8 @@ TEST(SelectionAllowed, ScreenOrColourPrint) {
                              {Medium::Printer, Colour::BlackAndWhite, false}};
   for (const auto& c : kCases) {
     PlotSurface s;
-    s.medium = c.medium;
-    s.colour = c.colour;
+    s.device.medium = c.medium;
+    s.print.colour = c.colour;
     EXPECT_EQ(selectionAllowed(s), c.allowed)
         << static_cast<int>(c.medium) << " " << static_cast<int>(c.colour);
   }
@@ -171,16 +171,16 @@ TEST(DrawBorder, RestoresClipAndPen) {
   screen.forget();
   drawBorder(screen.surface, Ink::DarkRed);
   EXPECT_EQ(screen.trace(), "Pen 3\nRectangle 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, Clip::Off);
-  EXPECT_EQ(screen.surface.penIndex, Ink::Grey);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::Off);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::Grey);
 
   setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
-  screen.surface.framePenIndex = Ink::DarkGreen;
+  screen.surface.colours.framePen = Ink::DarkGreen;
   screen.forget();
   drawBorder(screen.surface);
   EXPECT_EQ(screen.trace(),
             "Clip off\nPen 2\nRectangle 40 93 300 240\nClip 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, Clip::On);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::On);
 }
 
 TEST(Text, LinesAdvanceAndNewLineZeroReturnsToTheFirst) {
@@ -189,26 +189,26 @@ TEST(Text, LinesAdvanceAndNewLineZeroReturnsToTheFirst) {
   setPanel(s, {10, 75, 20, 69}, Clip::On);
   screen.forget();
   drawText(s, "ab");
-  EXPECT_EQ(s.cursorX, 48 + 16);
-  EXPECT_EQ(s.cursorY, 109);
-  EXPECT_EQ(s.textExtent, (Size{16, 16}));
+  EXPECT_EQ(s.text.cursorX, 48 + 16);
+  EXPECT_EQ(s.text.cursorY, 109);
+  EXPECT_EQ(s.text.extent, (Size{16, 16}));
   drawText(s, "c");
   newLine(s, 1);
   drawText(s, "d");
   newLine(s, 2);
-  EXPECT_EQ(s.cursorX, 48);
-  EXPECT_EQ(s.cursorY, 109 + 3 * 16);
+  EXPECT_EQ(s.text.cursorX, 48);
+  EXPECT_EQ(s.text.cursorY, 109 + 3 * 16);
   newLine(s, 0);
-  EXPECT_EQ(s.cursorX, 48);
-  EXPECT_EQ(s.cursorY, 93 + 16);
+  EXPECT_EQ(s.text.cursorX, 48);
+  EXPECT_EQ(s.text.cursorY, 93 + 16);
   EXPECT_EQ(linesStarting(screen.trace(), "TextOut"),
             "TextOut 48 109 \"ab\"\nTextOut 64 109 \"c\"\nTextOut 48 125 \"d\"\n");
 }
 
 TEST(Text, EveryTextSetsThePanelColoursFirst) {
   Screen screen;
-  screen.surface.brushIndex = Paper::Legend;
-  screen.surface.textColourIndex = Ink::Magenta;
+  screen.surface.colours.brush = Paper::Legend;
+  screen.surface.colours.text = Ink::Magenta;
   drawText(screen.surface, "q");
   printLine(screen.surface, "r");
   EXPECT_EQ(screen.trace(),
@@ -231,28 +231,28 @@ TEST(PrintLine, CutsAfter79Characters) {
     EXPECT_EQ(linesStarting(screen.trace(), "TextOut"),
               "TextOut 48 109 \"" + std::string(c.drawn, 'w') + "\"\n")
         << c.length;
-    EXPECT_EQ(s.cursorY, 109 + 16);
-    EXPECT_EQ(s.cursorX, 48);
-    EXPECT_EQ(s.textExtent.width, 8 * c.drawn);
+    EXPECT_EQ(s.text.cursorY, 109 + 16);
+    EXPECT_EQ(s.text.cursorX, 48);
+    EXPECT_EQ(s.text.extent.width, 8 * c.drawn);
   }
 }
 
 TEST(PlotSurface, CreationDefaults) {
   FakeWindow window;
   PlotSurface s(&window);
-  EXPECT_EQ(s.window, &window);
-  EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.medium, Medium::Screen);
-  EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colour, Colour::Full);
-  EXPECT_EQ(s.clipActive, Clip::On);
-  EXPECT_EQ(s.deviceAspect, 1.0);
-  EXPECT_EQ(s.panelAspect, 1.0);
-  EXPECT_EQ(s.titlePercent, 50);
-  EXPECT_STREQ(s.numberFormat, "%.6g");
-  EXPECT_FALSE(s.pens[0].has_value());
-  EXPECT_FALSE(s.font.has_value());
-  EXPECT_FALSE(s.clipRegion.has_value());
+  EXPECT_EQ(s.device.window, &window);
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.device.medium, Medium::Screen);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.panel.clip, Clip::On);
+  EXPECT_EQ(s.device.aspect, 1.0);
+  EXPECT_EQ(s.panel.aspect, 1.0);
+  EXPECT_EQ(s.labels.titlePercent, 50);
+  EXPECT_STREQ(s.labels.numberFormat, "%.6g");
+  EXPECT_FALSE(s.tools.pens[0].has_value());
+  EXPECT_FALSE(s.tools.font.has_value());
+  EXPECT_FALSE(s.panel.clipRegion.has_value());
 }
 
 TEST(PlotSurface, DrawingWithoutATargetDoesNothing) {
@@ -261,7 +261,7 @@ TEST(PlotSurface, DrawingWithoutATargetDoesNothing) {
   drawBorder(s);
   drawText(s, "x");
   printLine(s, "%d", 1);
-  EXPECT_EQ(s.cursorX, 0);  // nothing is measured
+  EXPECT_EQ(s.text.cursorX, 0);  // nothing is measured
 }
 
 TEST(PlotSurface, DeletingGivesBackTheScreenTarget) {

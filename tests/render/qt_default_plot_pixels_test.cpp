@@ -202,7 +202,7 @@ TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
     PlotSurface surface(&titled);
     Plotter().full(surface);
     extent = titled.image.textExtent(title, int(std::strlen(title)));
-    lineHeight = surface.lineHeight;
+    lineHeight = surface.text.lineHeight;
     finishDrawing(surface);
   }
   resetSheets();

@@ -23,14 +23,14 @@ struct GraphPanel : Screen {
 TEST(SetWorld, ScalesAndAspect) {
   GraphPanel p;
   const PlotSurface& s = p.surface;
-  EXPECT_DOUBLE_EQ(s.xSpan, 10);
-  EXPECT_DOUBLE_EQ(s.ySpan, 4);
-  EXPECT_DOUBLE_EQ(s.xScale, 26);
-  EXPECT_DOUBLE_EQ(s.yScale, 36.75);
-  EXPECT_NEAR(s.worldAspect, 1.413461538, 1e-9);
-  EXPECT_DOUBLE_EQ(s.charWidthWorld, 8 / 26.0);
-  EXPECT_DOUBLE_EQ(s.lineHeightWorld, 16 / 36.75);
-  EXPECT_EQ(s.pointCount, 500);
+  EXPECT_DOUBLE_EQ(s.world.xSpan, 10);
+  EXPECT_DOUBLE_EQ(s.world.ySpan, 4);
+  EXPECT_DOUBLE_EQ(s.world.xScale, 26);
+  EXPECT_DOUBLE_EQ(s.world.yScale, 36.75);
+  EXPECT_NEAR(s.world.aspect, 1.413461538, 1e-9);
+  EXPECT_DOUBLE_EQ(s.world.charWidth, 8 / 26.0);
+  EXPECT_DOUBLE_EQ(s.world.lineHeight, 16 / 36.75);
+  EXPECT_EQ(s.world.pointCount, 500);
 }
 
 TEST(WorldToDevice, AddsHalfAndTruncatesTowardZero) {
@@ -80,10 +80,10 @@ TEST(PenInWorldUnits, MovesAndDrawsThroughTheTarget) {
   moveToWorld(p.surface, 0, 0);
   lineToWorld(p.surface, 2.5, 2);
   EXPECT_EQ(p.trace(), "MoveTo 40 167\nLineTo 105 93\n");
-  EXPECT_EQ(p.surface.penX, 105);
-  EXPECT_EQ(p.surface.penY, 93);
-  EXPECT_DOUBLE_EQ(p.surface.penWorldX, 2.5);
-  EXPECT_DOUBLE_EQ(p.surface.penWorldY, 2);
+  EXPECT_EQ(p.surface.pen.x, 105);
+  EXPECT_EQ(p.surface.pen.y, 93);
+  EXPECT_DOUBLE_EQ(p.surface.pen.worldX, 2.5);
+  EXPECT_DOUBLE_EQ(p.surface.pen.worldY, 2);
 }
 
 TEST(DrawTextAtWorld, AlignmentAndPenAtTheTextsEnd) {
@@ -104,15 +104,15 @@ TEST(DrawTextAtWorld, AlignmentAndPenAtTheTextsEnd) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(static_cast<int>(c.align));
     GraphPanel p;
-    p.surface.brushIndex = Paper::White;
-    p.surface.textColourIndex = Ink::DarkGreen;
+    p.surface.colours.brush = Paper::White;
+    p.surface.colours.text = Ink::DarkGreen;
     drawTextAtWorld(p.surface, 5, 0, c.align, c.text);
     EXPECT_EQ(linesStarting(p.trace(), "TextOut"),
               "TextOut " + std::to_string(c.x) + " 159 \"" + c.text + "\"\n");
     EXPECT_EQ(linesStarting(p.trace(), "BkColour"), "BkColour 255 255 255\n");
     EXPECT_EQ(linesStarting(p.trace(), "TextColour"), "TextColour 0 160 0\n");
-    EXPECT_DOUBLE_EQ(p.surface.penWorldX, c.penWorld);
-    EXPECT_DOUBLE_EQ(p.surface.penWorldY, 0);
+    EXPECT_DOUBLE_EQ(p.surface.pen.worldX, c.penWorld);
+    EXPECT_DOUBLE_EQ(p.surface.pen.worldY, 0);
   }
 }
 
@@ -156,8 +156,8 @@ TEST(DegenerateWorld, ZeroSpansNeverFail) {
       EXPECT_LE(std::abs(px), kDeviceLimit);
       EXPECT_LE(std::abs(py), kDeviceLimit);
       lineToWorld(p.surface, v, v);
-      EXPECT_EQ(p.surface.penX, px);
-      EXPECT_EQ(p.surface.penY, py);
+      EXPECT_EQ(p.surface.pen.x, px);
+      EXPECT_EQ(p.surface.pen.y, py);
       drawTextAtWorld(p.surface, v, v, Align::Centre, "t");
     }
     // Five lines and five texts, each text followed by the pen's move to its end.
