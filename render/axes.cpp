@@ -176,8 +176,8 @@ void drawTickLabels(PlotSurface& s, double x0, double x1, double y0, double y1, 
         });
   }
   drawTextAtWorld(s, -2 * gapX, t2 / 2 + 0.5, Align::Right, ylab);
-  drawTextAtWorld(s, std::int64_t{t1} * s.labels.titlePercent * 0.01, t2 + gapY, Align::Centre,
-                  title);
+  drawTextAtWorld(s, double(std::int64_t{t1} * s.labels.titlePercent) * 0.01, t2 + gapY,
+                  Align::Centre, title);
 
   selectPen(s, keptPen);
   selectBrush(s, keptBrush);
@@ -194,7 +194,7 @@ PlotTitle placeTitle(PlotSurface& s, const ParamSheet& gdata) {
   // The x the tick labels' world gives it: half the x tick range (titlePercent 50).
   const double world[4] = {s.world.xMin, s.world.xMax, s.world.yMin, s.world.yMax};
   setWorld(s, 0, t1 > 0 ? t1 : 1.0, world[2], world[3], s.world.pointCount);
-  title.centreX = worldToDeviceX(s, std::int64_t{t1} * s.labels.titlePercent * 0.01);
+  title.centreX = worldToDeviceX(s, double(std::int64_t{t1} * s.labels.titlePercent) * 0.01);
   setWorld(s, world[0], world[1], world[2], world[3], s.world.pointCount);
   // The tick labels' colours: on white when colours may change.
   title.textColour = s.colours.text;
