@@ -22,7 +22,7 @@ bool defaultPrinter(Printers* printers, char (&name)[kPrinterNameSize]) {
 
 void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request) {
   char name[kPrinterNameSize] = {};
-  // Asked before anything is taken or drawn, so that the note is the whole answer.
+  // Looked up before anything is taken or drawn, so that the note is the whole answer.
   if (!defaultPrinter(printers, name)) {
     window.showNote("No default printer is set up", "Note");
     return;
@@ -30,6 +30,7 @@ void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotReq
   request.medium = Medium::Printer;
   request.page = nullptr;
   if (!window.askYesNo(name, "Shall we print to ")) {
+    // Declined: the plot, laid out as on paper, goes onto the window.
     plotGraphs(surface, request);
     return;
   }
