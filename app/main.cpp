@@ -52,18 +52,17 @@ int main(int argc, char** argv) {
   // The program ends when the main window is destroyed, not when its last window closes.
   app.setQuitOnLastWindowClosed(false);
   QtPrinters printerAccess;
-  setPrinters(&printerAccess);
   int code = 0;
   {
     // The windows edit the process-wide sheets: those are the ones the plot driver draws.
     ShellState shell(fdataSheet(), gdataSheet());
     MainWindow window(shell);
+    window.usePrinters(&printerAccess);
     window.show();
     if (!arguments.isEmpty()) {
       openSheetsAtStart(shell, arguments[0].toLocal8Bit().constData());
     }
     code = app.exec();
   }
-  setPrinters(nullptr);
   return code;
 }

@@ -47,13 +47,11 @@ MainWindow::MainWindow(ShellState& shell)
 
   resize(640, 480);
   shell_.host = this;
-  setPlotProgress(&progress_);
 }
 
 MainWindow::~MainWindow() {
   destroyWindow();
   resetShell(shell_, nullptr);
-  if (plotProgress() == &progress_) setPlotProgress(nullptr);
 }
 
 void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command) {

@@ -33,6 +33,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   bool chooseSheetFile(bool forSaving, std::string& path) override;
   void showMessage(const char* text) override;
   void exportPlot() override;
+  PlotProgress* plotProgress() override { return plotProgress_; }
+  Printers* printers() override { return printers_; }
 
   // The menu entry of a command; null for one the menu lacks.
   QAction* commandAction(MenuCommand command) const;
@@ -40,6 +42,10 @@ class MainWindow : public QMainWindow, public ShellHost {
   PopupWindow* popup(WindowHandle window) const;
   QtCanvas* canvas() const { return canvas_; }
   PlotProgressDialog& progress() { return progress_; }
+  // Where the plots report from now on, instead of the progress dialog; tests watch the reports.
+  void useProgress(PlotProgress* progress) { plotProgress_ = progress; }
+  // The printers Plot > Print offers from now on; none until the program gives them.
+  void usePrinters(Printers* printers) { printers_ = printers; }
   // The code the message loop was ended with, -1 before that.
   int quitCode() const { return quitCode_; }
 
@@ -56,6 +62,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   QtCanvas* canvas_;
   QtWindow drawing_;
   PlotProgressDialog progress_;
+  PlotProgress* plotProgress_ = &progress_;
+  Printers* printers_ = nullptr;
   std::map<MenuCommand, QAction*> commands_;
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;

@@ -1,6 +1,8 @@
 #include "app/shell.h"
 
+#include "app/print_command.h"
 #include "app/sheet_commands.h"
+#include "calc/runtime.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -23,6 +25,7 @@ void resetShell(ShellState& shell, ShellHost* host) {
   shell.afterPlot.clear();
   shell.host = host;
   shell.plot = PlotState{};
+  shell.mouse = Point{};
 }
 
 namespace {
@@ -43,23 +46,40 @@ void dropSurface(ShellState& shell) {
   shell.currentSurface.reset();
 }
 
-// The driver reads and sets a plot state of its own: the shell's is handed to it for the call,
-// and `plotted`, the one field the driver sets, is taken back.
-void drivePlot(ShellState& shell, PlotSurface& surface, int readout, int toPrinter) {
-  plotState() = shell.plot;
-  plotGraphs(surface, readout, toPrinter);
-  shell.plot.plotted = plotState().plotted;
+// A plot for the shell: on the shell's sheets, with the plot window's state,
+// the mouse position and the host's progress.
+PlotRequest shellRequest(ShellState& shell, Medium medium, PlotMode mode) {
+  return PlotRequest{.fdata = shell.fdata,
+                     .gdata = shell.gdata,
+                     .calculator = theCalculator,
+                     .state = shell.plot,
+                     .medium = medium,
+                     .mode = mode,
+                     .mouse = shell.mouse,
+                     .progress = shell.host->plotProgress()};
 }
 
-// A full plot with the shell marked busy while the driver runs.
-void busyPlot(ShellState& shell, PlotSurface& surface, int toPrinter, WindowHandle drawn) {
+// Asks the full plot under way to stop at its next report.
+void stopPlot(ShellState& shell) {
+  if (PlotProgress* progress = shell.host->plotProgress()) progress->requestStop();
+}
+
+// A full plot, drawn by `draw`, with the shell marked busy while it runs.
+template <class Draw>
+void whilePlotting(ShellState& shell, WindowHandle drawn, Draw draw) {
   shell.plotting = true;
   shell.drawnWindow = drawn;
   shell.sizedWhilePlotting = false;
-  drivePlot(shell, surface, 0, toPrinter);
+  draw();
   shell.plotting = false;
   shell.drawnWindow = 0;
-  if (shell.sizedWhilePlotting) shell.plot.plotted = 0;
+  if (shell.sizedWhilePlotting) shell.plot.plotted = false;
+}
+
+// A full screen plot for the shell onto the surface of `drawn`.
+void busyPlot(ShellState& shell, PlotSurface& surface, WindowHandle drawn) {
+  whilePlotting(shell, drawn,
+                [&] { plotGraphs(surface, shellRequest(shell, Medium::Screen, PlotMode::Full)); });
 }
 
 // What was asked for during the plot, in the order asked.
@@ -77,14 +97,19 @@ void openPlotWindow(ShellState& shell) {
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
 }
 
-// Plot > Print: one plot on a surface of the main window, which replaces the plot window's.
+// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. The
+// questions and notes are part of the busy time, so that what other windows do while a box is
+// open waits for the print as it would for the plot.
 void printOnce(ShellState& shell) {
   dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.host->mainWindow());
   if (window == nullptr) return;
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
-  busyPlot(shell, *shell.currentSurface, 1, shell.host->mainWindow());
+  whilePlotting(shell, shell.host->mainWindow(), [&] {
+    printPlot(*shell.currentSurface, *window, shell.host->printers(),
+              shellRequest(shell, Medium::Printer, PlotMode::Full));
+  });
   shell.printing = false;
   dropSurface(shell);
   runAfterPlot(shell);
@@ -112,21 +137,22 @@ bool waitsForPlot(MenuCommand command) {
 
 bool deferWhilePlotting(ShellState& shell, std::function<void()> action) {
   if (!shell.plotting) return false;
-  requestPlotStop();
+  stopPlot(shell);
   shell.afterPlot.push_back(std::move(action));
   return true;
 }
 
 bool drawDetachedPlot(ShellState& shell, Window& window) {
-  const int plotted = shell.plot.plotted;
+  const bool plotted = shell.plot.plotted;
   bool completed = false;
   {
     PlotSurface surface(&window);
-    busyPlot(shell, surface, 0, 0);
-    completed = !plotStopRequested();
+    busyPlot(shell, surface, 0);
+    const PlotProgress* progress = shell.host->plotProgress();
+    completed = progress == nullptr || !progress->stopRequested();
     finishDrawing(surface);
   }
-  shell.plot.plotted = shell.sizedWhilePlotting ? 0 : plotted;
+  shell.plot.plotted = plotted && !shell.sizedWhilePlotting;
   runAfterPlot(shell);
   return completed;
 }
@@ -180,17 +206,17 @@ void windowDestroyed(ShellState& shell, WindowHandle window) {
   destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
   if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
     finishDrawing(*shell.currentSurface);
-    shell.plot.plotted = 0;
+    shell.plot.plotted = false;
     dropSurface(shell);
   }
 }
 
 void windowResized(ShellState& shell, WindowHandle window) {
-  shell.plot.plotted = 0;
+  shell.plot.plotted = false;
   if (shell.plotting) {
     shell.sizedWhilePlotting = true;
     // The window's picture was erased: the rest of the plot would be drawn on white.
-    if (window == shell.drawnWindow) requestPlotStop();
+    if (window == shell.drawnWindow) stopPlot(shell);
   }
 }
 
@@ -203,13 +229,14 @@ void controlNotified(ShellState& shell, WindowHandle, ControlHandle control, int
 
 // Any popup's moves set the position; only the live plot window draws the read-out for it.
 void mouseMoved(ShellState& shell, WindowHandle window, int x, int y) {
-  shell.plot.mouseX = x;
-  shell.plot.mouseY = y;
-  if (isLivePlotWindow(shell, window)) drivePlot(shell, *shell.currentSurface, 1, 0);
+  shell.mouse = Point{x, y};
+  if (isLivePlotWindow(shell, window)) {
+    plotGraphs(*shell.currentSurface, shellRequest(shell, Medium::Screen, PlotMode::Readout));
+  }
 }
 
 void leftButtonDown(ShellState& shell, WindowHandle window) {
   if (!isLivePlotWindow(shell, window)) return;
-  busyPlot(shell, *shell.currentSurface, 0, window);
+  busyPlot(shell, *shell.currentSurface, window);
   runAfterPlot(shell);
 }

@@ -13,7 +13,8 @@
 #include "platform/window.h"
 #include "render/plot_driver.h"
 
-struct PlotSurface;
+class PlotProgress;
+class Printers;
 
 // The menu's command ids, which the menu entries carry as their data.
 enum class MenuCommand {
@@ -67,6 +68,10 @@ class ShellHost {
   virtual void showMessage(const char* text) { (void)text; }
   // Plot > Export: asks for a file and draws the plot into it through drawDetachedPlot.
   virtual void exportPlot() {}
+  // Where the full plots drawn for the shell report their progress; null for nowhere.
+  virtual PlotProgress* plotProgress() { return nullptr; }
+  // The printers Plot > Print offers; null for none.
+  virtual Printers* printers() { return nullptr; }
 };
 
 // The state of one run of the shell. The program's main makes the one instance and hands it to
@@ -95,8 +100,10 @@ struct ShellState {
   // The surface of the last plot window; empty once that window or a print has ended it.
   std::unique_ptr<PlotSurface> currentSurface;
   // What the plot driver reads and sets: whether the plot window holds a full plot for the
-  // read-out to work on, and the mouse position it reads out.
+  // read-out to work on.
   PlotState plot;
+  // The mouse's last client position in any popup, which the read-out reads out.
+  Point mouse;
   // Set while Plot > Print runs, so that clicks and moves meanwhile leave the print surface
   // alone.
   bool printing = false;

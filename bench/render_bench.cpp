@@ -21,6 +21,7 @@
 #include "render/plot_driver.h"
 #include "render/plot_surface.h"
 #include "tests/render/image_window.h"
+#include "tests/render/plotter.h"
 
 namespace {
 
@@ -38,8 +39,9 @@ void fullPlots(benchmark::State& state, bool paint, bool plain = false) {
   ImageWindow image(kWidth, kHeight, plain);
   TargetWindow noPainting(&nullTarget(), kWidth, kHeight);
   PlotSurface surface(paint ? static_cast<Window*>(&image) : &noPainting);
+  Plotter plotter;
   for (auto _ : state) {
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     benchmark::ClobberMemory();
   }
   finishDrawing(surface);
@@ -82,17 +84,16 @@ void readOuts(benchmark::State& state, bool plain) {
   resetSheets();
   ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
-  plotGraphs(surface, 0, 0);
+  Plotter plotter;
+  plotter.full(surface);
   int step = 0;
   for (auto _ : state) {
-    plotState().mouseX = 80 + step % 520;
-    plotState().mouseY = 114 + step % 366;
+    plotter.mouse = Point{80 + step % 520, 114 + step % 366};
     ++step;
-    plotGraphs(surface, 1, 0);
+    plotter.readOut(surface);
     benchmark::ClobberMemory();
   }
   finishDrawing(surface);
-  plotState() = PlotState{};
 }
 
 void BM_ReadOut(benchmark::State& state) {
@@ -111,14 +112,15 @@ void millionSteps(benchmark::State& state, bool plain) {
   resetSheets();
   ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
+  Plotter plotter;
   // The default n 500 first, twice, so that what a plot needs anyway is in: the second plot
   // makes the cells of the texts drawn again.
-  plotGraphs(surface, 0, 0);
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
+  plotter.full(surface);
   const long before = maxRssKilobytes();
   setRowValue(gdataSheet().rows[kGdataN], "1000000");
   for (auto _ : state) {
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     benchmark::ClobberMemory();
   }
   finishDrawing(surface);
@@ -145,7 +147,7 @@ const QImage& defaultPlotImage() {
   static const bool drawn = [] {
     resetSheets();
     PlotSurface surface(&window);
-    plotGraphs(surface, 0, 0);
+    Plotter().full(surface);
     finishDrawing(surface);
     return true;
   }();

@@ -25,7 +25,3 @@ class Printers {
   // Opens a document with one page on the named printer; null when it cannot be opened.
   virtual std::unique_ptr<PrintJob> startJob(const char* printerName) = 0;
 };
-
-// The process-wide printer access the program installs at start-up; null means none.
-Printers* printers();
-void setPrinters(Printers* access);

@@ -53,7 +53,7 @@ constexpr int kLabelSize = 20;
 
 void formatLabel(const PlotSurface& s, double value, char (&label)[kLabelSize]) {
   if (std::fabs(value) < 1e-10) value = 0;
-  std::snprintf(label, sizeof label, s.numberFormat, value);
+  std::snprintf(label, sizeof label, s.labels.numberFormat, value);
 }
 
 void copyTitle(char (&out)[kTitleSize], const char* text) {
@@ -66,30 +66,30 @@ void copyTitle(char (&out)[kTitleSize], const char* text) {
 
 void drawAxes(PlotSurface& s, const ParamSheet& gdata) {
   const SheetRow* row = gdata.rows;
-  const double x0 = readReal(row[1].value);
-  const double x1 = readReal(row[2].value);
-  const double y0 = readReal(row[3].value);
-  const double y1 = readReal(row[4].value);
-  const int n = readInteger(row[5].value);
-  const int t1 = readInteger(row[6].value);
-  const int tt1 = readInteger(row[7].value);
-  const int t2 = readInteger(row[8].value);
-  const int tt2 = readInteger(row[9].value);
-  const int tsize = readInteger(row[10].value);
+  const double x0 = readReal(row[kGdataX0].value);
+  const double x1 = readReal(row[kGdataX1].value);
+  const double y0 = readReal(row[kGdataY0].value);
+  const double y1 = readReal(row[kGdataY1].value);
+  const int n = readInteger(row[kGdataN].value);
+  const int t1 = readInteger(row[kGdataT1].value);
+  const int tt1 = readInteger(row[kGdataTt1].value);
+  const int t2 = readInteger(row[kGdataT2].value);
+  const int tt2 = readInteger(row[kGdataTt2].value);
+  const int tsize = readInteger(row[kGdataTsize].value);
   char xlab[kTitleSize], ylab[kTitleSize];
-  copyTitle(xlab, row[11].value);
-  copyTitle(ylab, row[12].value);
+  copyTitle(xlab, row[kGdataXlab].value);
+  copyTitle(ylab, row[kGdataYlab].value);
 
   setWorld(s, x0, x1, y0, y1, n);
-  const int kept = s.penIndex;
-  selectPen(s, s.framePenIndex);
-  if (s.yMin * s.yMax < 0) {
-    moveToWorld(s, s.xMin, 0);
-    lineToWorld(s, s.xMax, 0);
+  const Ink kept = s.colours.pen;
+  selectPen(s, s.colours.framePen);
+  if (s.world.yMin * s.world.yMax < 0) {
+    moveToWorld(s, s.world.xMin, 0);
+    lineToWorld(s, s.world.xMax, 0);
   }
-  if (s.xMin * s.xMax < 0) {
-    moveToWorld(s, 0, s.yMin);
-    lineToWorld(s, 0, s.yMax);
+  if (s.world.xMin * s.world.xMax < 0) {
+    moveToWorld(s, 0, s.world.yMin);
+    lineToWorld(s, 0, s.world.yMax);
   }
   selectPen(s, kept);
   drawTicks(s, t1, t2, tsize);
@@ -100,17 +100,17 @@ void drawAxes(PlotSurface& s, const ParamSheet& gdata) {
 }
 
 void drawTicks(PlotSurface& s, int xCount, int yCount, int length) {
-  const int kept = s.penIndex;
-  selectPen(s, s.framePenIndex);
+  const Ink kept = s.colours.pen;
+  selectPen(s, s.colours.framePen);
   // The product of the three is 0 exactly when one of them is; testing each cannot overflow.
   if (xCount != 0 && yCount != 0 && length != 0) {
-    s.savedWorld[0] = s.xMin;
-    s.savedWorld[1] = s.xMax;
-    s.savedWorld[2] = s.yMin;
-    s.savedWorld[3] = s.yMax;
-    setWorld(s, 0, xCount, 0, yCount, s.pointCount);
-    const double lx = length * s.xSpan * 0.003;
-    const double ly = lx / s.worldAspect;
+    s.world.saved[0] = s.world.xMin;
+    s.world.saved[1] = s.world.xMax;
+    s.world.saved[2] = s.world.yMin;
+    s.world.saved[3] = s.world.yMax;
+    setWorld(s, 0, xCount, 0, yCount, s.world.pointCount);
+    const double lx = length * s.world.xSpan * 0.003;
+    const double ly = lx / s.world.aspect;
     forEachPosition(
         1, std::int64_t{xCount} - 1, [&](std::int64_t i) { return worldToDeviceX(s, double(i)); },
         [&](std::int64_t i) {
@@ -123,7 +123,8 @@ void drawTicks(PlotSurface& s, int xCount, int yCount, int length) {
           moveToWorld(s, 0, double(j));
           lineToWorld(s, lx, double(j));
         });
-    setWorld(s, s.savedWorld[0], s.savedWorld[1], s.savedWorld[2], s.savedWorld[3], s.pointCount);
+    setWorld(s, s.world.saved[0], s.world.saved[1], s.world.saved[2], s.world.saved[3],
+             s.world.pointCount);
   }
   selectPen(s, kept);
 }
@@ -139,20 +140,20 @@ void drawTickLabels(PlotSurface& s, double x0, double x1, double y0, double y1, 
     dy = (y1 - y0) / t2;
     yTicks = t2;
   }
-  const int keptPen = s.penIndex;
-  selectPen(s, s.framePenIndex);
-  const int keptBrush = s.brushIndex;
-  selectBrush(s, 5);  // labels on white
+  const Ink keptPen = s.colours.pen;
+  selectPen(s, s.colours.framePen);
+  const Paper keptBrush = s.colours.brush;
+  selectBrush(s, Paper::White);  // labels on white
   // Labels and titles lie outside the graph panel.
   target(s).setClip(nullptr);
-  s.clipActive = 0;
-  s.savedWorld[0] = s.xMin;
-  s.savedWorld[1] = s.xMax;
-  s.savedWorld[2] = s.yMin;
-  s.savedWorld[3] = s.yMax;
-  setWorld(s, 0, xTicks, 0, yTicks, s.pointCount);
-  const double gapX = 2.5 * s.charWidthWorld;
-  const double gapY = 2 * s.lineHeightWorld;
+  s.panel.clip = Clip::Off;
+  s.world.saved[0] = s.world.xMin;
+  s.world.saved[1] = s.world.xMax;
+  s.world.saved[2] = s.world.yMin;
+  s.world.saved[3] = s.world.yMax;
+  setWorld(s, 0, xTicks, 0, yTicks, s.world.pointCount);
+  const double gapX = 2.5 * s.world.charWidth;
+  const double gapY = 2 * s.world.lineHeight;
   char label[kLabelSize];
 
   // More labels than device units overprint one another; the last of each run sharing a
@@ -162,40 +163,42 @@ void drawTickLabels(PlotSurface& s, double x0, double x1, double y0, double y1, 
         0, t1, [&](std::int64_t i) { return worldToDeviceX(s, double(i)); },
         [&](std::int64_t i) {
           formatLabel(s, x0 + double(i) * dx, label);
-          drawTextAtWorld(s, double(i), -gapY, kAlignCentre, label);
+          drawTextAtWorld(s, double(i), -gapY, Align::Centre, label);
         });
   }
-  drawTextAtWorld(s, t1 / 2 + 0.5, -2 * gapY, kAlignCentre, xlab);
+  drawTextAtWorld(s, t1 / 2 + 0.5, -2 * gapY, Align::Centre, xlab);
   if (t2 > 0) {
     forEachPosition(
         0, t2, [&](std::int64_t j) { return worldToDeviceY(s, double(j)); },
         [&](std::int64_t j) {
           formatLabel(s, y0 + double(j) * dy, label);
-          drawTextAtWorld(s, -gapX, double(j), kAlignRight, label);
+          drawTextAtWorld(s, -gapX, double(j), Align::Right, label);
         });
   }
-  drawTextAtWorld(s, -2 * gapX, t2 / 2 + 0.5, kAlignRight, ylab);
-  drawTextAtWorld(s, std::int64_t{t1} * s.titlePercent * 0.01, t2 + gapY, kAlignCentre, title);
+  drawTextAtWorld(s, -2 * gapX, t2 / 2 + 0.5, Align::Right, ylab);
+  drawTextAtWorld(s, double(std::int64_t{t1} * s.labels.titlePercent) * 0.01, t2 + gapY,
+                  Align::Centre, title);
 
   selectPen(s, keptPen);
   selectBrush(s, keptBrush);
-  s.clipActive = 1;
-  if (s.clipRegion) target(s).setClip(&*s.clipRegion);
-  setWorld(s, s.savedWorld[0], s.savedWorld[1], s.savedWorld[2], s.savedWorld[3], s.pointCount);
+  s.panel.clip = Clip::On;
+  if (s.panel.clipRegion) target(s).setClip(&*s.panel.clipRegion);
+  setWorld(s, s.world.saved[0], s.world.saved[1], s.world.saved[2], s.world.saved[3],
+           s.world.pointCount);
 }
 
 PlotTitle placeTitle(PlotSurface& s, const ParamSheet& gdata) {
   PlotTitle title{};
-  copyTitle(title.text, gdata.rows[13].value);
-  const int t1 = readInteger(gdata.rows[6].value);
+  copyTitle(title.text, gdata.rows[kGdataTitle].value);
+  const int t1 = readInteger(gdata.rows[kGdataT1].value);
   // The x the tick labels' world gives it: half the x tick range (titlePercent 50).
-  const double world[4] = {s.xMin, s.xMax, s.yMin, s.yMax};
-  setWorld(s, 0, t1 > 0 ? t1 : 1.0, world[2], world[3], s.pointCount);
-  title.centreX = worldToDeviceX(s, std::int64_t{t1} * s.titlePercent * 0.01);
-  setWorld(s, world[0], world[1], world[2], world[3], s.pointCount);
+  const double world[4] = {s.world.xMin, s.world.xMax, s.world.yMin, s.world.yMax};
+  setWorld(s, 0, t1 > 0 ? t1 : 1.0, world[2], world[3], s.world.pointCount);
+  title.centreX = worldToDeviceX(s, double(std::int64_t{t1} * s.labels.titlePercent) * 0.01);
+  setWorld(s, world[0], world[1], world[2], world[3], s.world.pointCount);
   // The tick labels' colours: on white when colours may change.
-  title.textColourIndex = s.textColourIndex;
-  title.brushIndex = selectionAllowed(s) ? 5 : s.brushIndex;
+  title.textColour = s.colours.text;
+  title.brush = selectionAllowed(s) ? Paper::White : s.colours.brush;
   return title;
 }
 
@@ -203,17 +206,17 @@ void drawTitle(PlotSurface& s, const PlotTitle& title, int bandBottom) {
   const int length = static_cast<int>(strnlen(title.text, kTitleSize));
   if (length == 0) return;
   DrawTarget& t = target(s);
-  const Rect band{0, 0, s.deviceWidth, bandBottom};
+  const Rect band{0, 0, s.device.width, bandBottom};
   t.setClip(&band);
-  t.setBkColour(brushColours[title.brushIndex]);
-  t.setTextColour(penColours[title.textColourIndex]);
-  s.textExtent = t.textExtent(title.text, length);
+  t.setBkColour(colourOf(title.brush));
+  t.setTextColour(colourOf(title.textColour));
+  s.text.extent = t.textExtent(title.text, length);
   // Centred in the band; a band lower than a line shows the line's top part.
-  const int top = std::max(0, (bandBottom - s.lineHeight) / 2);
-  t.textOut(title.centreX - s.textExtent.width / 2, top, title.text, length);
+  const int top = std::max(0, (bandBottom - s.text.lineHeight) / 2);
+  t.textOut(title.centreX - s.text.extent.width / 2, top, title.text, length);
   setTextColours(s);
-  if (s.clipActive == 1 && s.clipRegion) {
-    t.setClip(&*s.clipRegion);
+  if (s.panel.clip == Clip::On && s.panel.clipRegion) {
+    t.setClip(&*s.panel.clipRegion);
   } else {
     t.setClip(nullptr);
   }

@@ -22,8 +22,8 @@ constexpr int kTitleSize = 80;
 struct PlotTitle {
   char text[kTitleSize];
   int centreX;  // device x
-  int textColourIndex;
-  int brushIndex;
+  Ink textColour;
+  Paper brush;  // behind the text
 };
 
 // Called right after drawAxes, while the graph panel and its world window are current; draws

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "render/device_units.h"
 
@@ -12,96 +11,91 @@ namespace {
 // points at 8/7 of the natural width on paper.
 constexpr int kScreenFontHeight = 100, kScreenFontWidth = 100;
 constexpr int kPrinterFontHeight = 140, kPrinterFontWidth = 160;
-constexpr int kPrinterPenWidth = 3;
-// The printer entry is cut at its first comma (name, driver, port) and to 99 characters.
-constexpr int kPrinterNameSize = 100;
+
+// Everything of a black-and-white print is drawn with these; colours are not chosen meanwhile.
+constexpr PanelColours kBlackAndWhite{
+    .brush = Paper::White, .framePen = Ink::Black, .pen = Ink::Black, .text = Ink::Black};
 
 void makePens(PlotSurface& s) {
-  for (int i = 0; i < kPenCount; ++i) s.pens[i] = Pen{i, penColours[i], s.penWidth};
+  for (int i = 0; i < kPenCount; ++i) s.tools.pens[i] = Pen{i, penColours[i], s.tools.penWidth};
 }
 
 void makeBrushes(PlotSurface& s) {
-  for (int i = 0; i < kBrushCount; ++i) s.brushes[i] = Brush{i, brushColours[i]};
+  for (int i = 0; i < kBrushCount; ++i) s.tools.brushes[i] = Brush{i, brushColours[i]};
 }
 
 void readMetrics(PlotSurface& s) {
-  s.textMetrics = target(s).textMetrics();
-  s.charWidth = s.textMetrics.averageCharWidth;
-  s.lineHeight = s.textMetrics.height;
+  s.text.metrics = target(s).textMetrics();
+  s.text.charWidth = s.text.metrics.averageCharWidth;
+  s.text.lineHeight = s.text.metrics.height;
 }
 
 // Metrics of a newly made font, and the text cursor's start that goes with them.
 void readFontMetrics(PlotSurface& s) {
   readMetrics(s);
-  s.cursorY = s.textMetrics.height;
-  s.lineStartX = s.cursorX = 10 * s.charWidth;
-}
-
-bool ask(PlotSurface& s, const char* text, const char* caption) {
-  return s.window && s.window->askYesNo(text, caption);
-}
-
-void note(PlotSurface& s, const char* text, const char* caption) {
-  if (s.window) s.window->showNote(text, caption);
+  s.text.cursorY = s.text.metrics.height;
+  s.text.lineStartX = s.text.cursorX = 10 * s.text.charWidth;
 }
 
 // The screen target the surface holds, whether or not the printer's is current.
 DrawTarget* heldScreenTarget(const PlotSurface& s) {
-  return s.printerDc ? s.screenDc : s.dc;
+  return s.device.printerDc ? s.device.screenDc : s.device.dc;
 }
 
-// The default printer entry up to its first comma; false when there is none.
-bool defaultPrinter(char (&name)[kPrinterNameSize]) {
-  Printers* access = printers();
-  if (!access || !access->defaultPrinterName(name, kPrinterNameSize)) return false;
-  name[kPrinterNameSize - 1] = '\0';
-  if (char* comma = std::strchr(name, ',')) *comma = '\0';
-  return true;
-}
+// The pens, brushes and font made for the window's screen target, and its client area cleared.
+void attachScreen(PlotSurface& s) {
+  makePens(s);
+  // Dark blue text on white and dark green frames until the first panel; the pen is chosen last.
+  s.colours.text = Ink::DarkBlue;
+  s.colours.framePen = Ink::DarkGreen;
+  s.colours.brush = Paper::White;
+  makeBrushes(s);
+  Window* window = s.device.window;
+  if (DrawTarget* held = heldScreenTarget(s); held && window) window->releaseScreenTarget(held);
+  s.device.dc = window ? window->takeScreenTarget() : nullptr;
+  s.device.screenDc = nullptr;
 
-// Switches the surface to a one-page print job on the named printer, when the user wants it; when
-// the user says no, the surface stays on the screen target and the plot goes onto the window.
-// False when the job could not be opened: the note is then the whole answer.
-bool choosePrinter(PlotSurface& s, const char* name) {
-  if (!ask(s, name, "Shall we print to ")) {
-    s.printMode = 0;
-    return true;
-  }
-  s.colourOutput = 0;
-  if (ask(s, "Colour ?", "Notice")) s.colourOutput = 1;
-  Printers* access = printers();
-  std::unique_ptr<PrintJob> job = access ? access->startJob(name) : nullptr;
-  if (!job) {
-    s.printMode = 0;
-    s.colourOutput = 1;
-    note(s, "The printer could not be opened; nothing was printed", "Note");
-    return false;
-  }
-  const Size page = job->pageSize();
-  s.printJob = std::move(job);
-  s.printerDc = &s.printJob->target();
-
-  s.screenDc = s.dc;
-  s.savedBrushIndex = s.brushIndex;
-  s.savedPenIndex = s.penIndex;
-  s.savedFramePenIndex = s.framePenIndex;
-  s.savedTextColourIndex = s.textColourIndex;
-
-  s.printMode = 1;
-  s.deviceWidth = page.width;
-  s.deviceHeight = page.height;
-  s.dc = s.printerDc;
-  s.deviceAspect = double(page.height) / page.width;
-  if (s.colourOutput == 0) {
-    s.framePenIndex = 0;
-    s.brushIndex = 5;
-    s.penIndex = 0;
-    s.textColourIndex = 0;
-  }
-  s.font = makeFont(*s.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
-  s.printerDc->selectFont(*s.font);
+  s.tools.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
+  target(s).selectFont(*s.tools.font);
   readFontMetrics(s);
-  return true;
+
+  s.screen.clientRect = window ? window->clientRect() : Rect{0, 0, 0, 0};
+  s.screen.width = s.device.width = s.screen.clientRect.right - s.screen.clientRect.left;
+  s.screen.height = s.device.height = s.screen.clientRect.bottom - s.screen.clientRect.top;
+  s.screen.aspect = s.device.aspect = double(s.screen.height) / s.screen.width;
+  s.screen.clientRegion = s.screen.clientRect;
+  if (window) window->invalidate();
+  target(s).fillRect(*s.screen.clientRegion, *s.tools.brushes[indexOf(s.colours.brush)]);
+}
+
+// Moves the drawing onto the job's page, keeping the screen's target and colours for
+// finishDrawing.
+void usePage(PlotSurface& s, PrintJob& job, Colour colour) {
+  s.print.colour = colour;
+  const Size page = job.pageSize();
+  s.device.printerDc = &job.target();
+
+  s.device.screenDc = s.device.dc;
+  s.print.savedColours = s.colours;
+
+  s.device.medium = Medium::Printer;
+  s.device.width = page.width;
+  s.device.height = page.height;
+  s.device.dc = s.device.printerDc;
+  s.device.aspect = double(page.height) / page.width;
+  if (colour == Colour::BlackAndWhite) s.colours = kBlackAndWhite;
+  s.tools.font = makeFont(*s.device.printerDc, kFontFace, kPrinterFontHeight, kPrinterFontWidth);
+  s.device.printerDc->selectFont(*s.tools.font);
+  readFontMetrics(s);
+}
+
+// The colours every plot starts with, on the target now current.
+void selectStartColours(PlotSurface& s) {
+  DrawTarget& t = target(s);
+  t.setBkColour(colourOf(s.colours.brush));
+  t.setTextColour(colourOf(s.colours.text));
+  t.selectPen(*s.tools.pens[indexOf(Ink::Black)]);
+  s.colours.pen = Ink::Black;
 }
 
 }  // namespace
@@ -127,82 +121,50 @@ FontRequest makeFont(DrawTarget& t, const char* face, int height, int width) {
 }
 
 void setPenWidth(PlotSurface& s, int width) {
-  s.penWidth = width;
+  s.tools.penWidth = width;
   makePens(s);
-  if (s.printerDc) s.printerDc->selectPen(*s.pens[0]);
+  if (s.device.printerDc) s.device.printerDc->selectPen(*s.tools.pens[indexOf(Ink::Black)]);
 }
 
-bool prepareDevice(PlotSurface& s, int toPrinter) {
-  s.printMode = toPrinter;
-  char name[kPrinterNameSize] = {};
-  if (toPrinter == 1 && !defaultPrinter(name)) {
-    // Asked before anything is taken or drawn, so that the note is the whole answer.
-    s.printMode = 0;
-    note(s, "No default printer is set up", "Note");
-    return false;
-  }
-  makePens(s);
-  s.textColourIndex = 1;
-  s.framePenIndex = 2;
-  s.brushIndex = 5;
-  makeBrushes(s);
-  if (DrawTarget* held = heldScreenTarget(s); held && s.window) s.window->releaseScreenTarget(held);
-  s.dc = s.window ? s.window->takeScreenTarget() : nullptr;
-  s.screenDc = nullptr;
+void prepareDevice(PlotSurface& s) {
+  s.device.medium = Medium::Screen;
+  attachScreen(s);
+  selectStartColours(s);
+}
 
-  s.font = makeFont(target(s), kFontFace, kScreenFontHeight, kScreenFontWidth);
-  target(s).selectFont(*s.font);
-  readFontMetrics(s);
+void prepareDevice(PlotSurface& s, PrintJob& job, Colour colour) {
+  s.device.medium = Medium::Screen;
+  attachScreen(s);
+  usePage(s, job, colour);
+  selectStartColours(s);
+}
 
-  s.clientRect = s.window ? s.window->clientRect() : Rect{0, 0, 0, 0};
-  s.screenWidth = s.deviceWidth = s.clientRect.right - s.clientRect.left;
-  s.screenHeight = s.deviceHeight = s.clientRect.bottom - s.clientRect.top;
-  s.screenAspect = s.deviceAspect = double(s.screenHeight) / s.screenWidth;
-  s.clientRegion = s.clientRect;
-  if (s.window) s.window->invalidate();
-  if (s.printMode == 0 || s.colourOutput != 0) {
-    target(s).fillRect(*s.clientRegion, *s.brushes[s.brushIndex]);
-  }
-  if (s.printMode == 1 && !choosePrinter(s, name)) return false;
-
-  DrawTarget& t = target(s);
-  t.setBkColour(brushColours[s.brushIndex]);
-  t.setTextColour(penColours[s.textColourIndex]);
-  t.selectPen(*s.pens[0]);
-  s.penIndex = 0;
-  return true;
+void clearWindow(PlotSurface& s) {
+  s.device.medium = Medium::Screen;
+  attachScreen(s);
+  finishDrawing(s);
 }
 
 void finishDrawing(PlotSurface& s) {
   setPenWidth(s, 1);
-  s.clientRegion.reset();
-  s.clipRegion.reset();
-  for (auto& pen : s.pens) pen.reset();
-  for (auto& brush : s.brushes) brush.reset();
-  s.font.reset();
+  s.screen.clientRegion.reset();
+  s.panel.clipRegion.reset();
+  for (auto& pen : s.tools.pens) pen.reset();
+  for (auto& brush : s.tools.brushes) brush.reset();
+  s.tools.font.reset();
 
-  if (s.printMode == 1) {
-    const bool printed = s.printJob && s.printJob->finish();
-    s.printJob.reset();
-    s.printerDc = nullptr;
-    s.dc = s.screenDc;
-    s.screenDc = nullptr;
-    s.deviceWidth = s.screenWidth;
-    s.deviceHeight = s.screenHeight;
-    s.brushIndex = s.savedBrushIndex;
-    s.framePenIndex = s.savedFramePenIndex;
-    s.penIndex = s.savedPenIndex;
-    s.textColourIndex = s.savedTextColourIndex;
-    s.printMode = 0;
-    s.colourOutput = 1;
+  if (s.device.medium == Medium::Printer) {
+    s.device.printerDc = nullptr;
+    s.device.dc = s.device.screenDc;
+    s.device.screenDc = nullptr;
+    s.device.width = s.screen.width;
+    s.device.height = s.screen.height;
+    s.colours = s.print.savedColours;
+    s.device.medium = Medium::Screen;
+    s.print.colour = Colour::Full;
     target(s).selectFixedFont();
     readMetrics(s);
-    if (printed) {
-      note(s, "Printing is Finished", "Note");
-    } else {
-      note(s, "The printer could not finish the page; it may not have been printed", "Note");
-    }
   }
-  if (s.dc && s.window) s.window->releaseScreenTarget(s.dc);
-  s.dc = nullptr;
+  if (s.device.dc && s.device.window) s.device.window->releaseScreenTarget(s.device.dc);
+  s.device.dc = nullptr;
 }

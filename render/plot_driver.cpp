@@ -13,11 +13,6 @@
 #include "render/plot_surface.h"
 #include "render/world_mapping.h"
 
-PlotState& plotState() {
-  static PlotState state;
-  return state;
-}
-
 namespace {
 
 // The graph count has no lower bound; below this every panel lies far outside the target
@@ -31,23 +26,50 @@ struct Layout {
   int base;  // bottom of the graph and parameter panels
 };
 
-Layout layoutFor(int nf, int toPrinter) {
+Layout layoutFor(int nf, Medium medium) {
   nf = std::max(nf, kLowestLayoutCount);
-  return Layout{84 - 3 * nf, nf == 1 ? 15 : 10, toPrinter ? 35 : 20};
+  return Layout{
+      .k = 84 - 3 * nf, .g = nf == 1 ? 15 : 10, .base = medium == Medium::Printer ? 35 : 20};
 }
 
+// The panels, in the order a full plot draws them; the read-out panel replaces the parameter
+// panel's upper part. Places are percentages of the target (PanelPlace).
+PanelPlace graphPanel(const Layout& l) {
+  return PanelPlace{.left = 10, .right = 75, .bottom = l.base, .top = l.k};
+}
+PanelPlace parameterPanel(const Layout& l) {
+  return PanelPlace{.left = 77, .right = 98, .bottom = l.base, .top = l.k - l.g};
+}
+PanelPlace legendPanel(const Layout& l) {
+  return PanelPlace{.left = 10, .right = 75, .bottom = l.k + 2, .top = 90};
+}
+PanelPlace readoutPanel(const Layout& l) {
+  return PanelPlace{.left = 77, .right = 98, .bottom = l.k - l.g + 2, .top = 90};
+}
+
+constexpr PanelColours kGraphColours{.brush = Paper::GraphPanel,
+                                     .framePen = Ink::DarkGreen,
+                                     .pen = Ink::DarkBlue,
+                                     .text = Ink::DarkBlue};
+constexpr PanelColours kParameterColours{.brush = Paper::Parameters,
+                                         .framePen = Ink::Cyan,
+                                         .pen = Ink::DarkGreen,
+                                         .text = Ink::DarkGreen};
+constexpr PanelColours kLegendColours{.brush = Paper::Legend,
+                                      .framePen = Ink::DarkGreen,
+                                      .pen = Ink::DarkBlue,
+                                      .text = Ink::DarkBlue};
+constexpr PanelColours kReadoutColours{
+    .brush = Paper::Readout, .framePen = Ink::Cyan, .pen = Ink::DarkBlue, .text = Ink::DarkBlue};
+
 // Names the panel's colours for the drawing that follows; nothing is selected.
-void presetColours(PlotSurface& s, int brush, int framePen, int pen, int textColour) {
-  if (!selectionAllowed(s)) return;
-  s.brushIndex = brush;
-  s.framePenIndex = framePen;
-  s.penIndex = pen;
-  s.textColourIndex = textColour;
+void presetColours(PlotSurface& s, const PanelColours& colours) {
+  if (selectionAllowed(s)) s.colours = colours;
 }
 
 void startPanelText(PlotSurface& s) {
-  s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
-  s.cursorY = s.panelTop + s.lineHeight / 3;
+  s.text.cursorX = s.text.lineStartX = s.panel.left + s.text.charWidth;
+  s.text.cursorY = s.panel.top + s.text.lineHeight / 3;
 }
 
 // The samples of a full plot's curves, counted for the progress reports.
@@ -59,8 +81,9 @@ struct SampleCount {
 
 // False when the plot is to stop after the samples counted so far.
 bool reportProgress(SampleCount& count) {
-  if (count.progress->proceed(count.done, count.total) && !plotStopRequested()) return true;
-  requestPlotStop();
+  PlotProgress& progress = *count.progress;
+  if (progress.proceed(count.done, count.total) && !progress.stopRequested()) return true;
+  progress.requestStop();
   return false;
 }
 
@@ -97,74 +120,80 @@ bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int 
   return true;
 }
 
-// The curves of a full plot, reported to the installed progress; false when they were stopped.
-bool drawCurves(PlotSurface& s, CurveSampler& sampler) {
+// The curves of a full plot, reported to the progress; false when they were stopped.
+bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   const int nf = sampler.graphCount;
-  PlotProgress* progress = plotProgress();
-  SampleCount count{progress, 0, std::int64_t(std::max(nf, 0)) * (std::max(s.pointCount, 0) + 1)};
+  SampleCount count{progress, 0,
+                    std::int64_t(std::max(nf, 0)) * (std::max(s.world.pointCount, 0) + 1)};
   if (progress) progress->begin(count.total);
   bool completed = true;
   for (int i = 1; i <= nf && completed; ++i) {
     sampler.graphIndex = i;
     clearVariables();
-    selectPen(s, graphPens[i - 1]);
-    completed = drawCurve(s, sampler, s.xMin, s.xMax, s.pointCount, progress ? &count : nullptr);
+    selectPen(s, kGraphPens[i - 1]);
+    completed = drawCurve(s, sampler, s.world.xMin, s.world.xMax, s.world.pointCount,
+                          progress ? &count : nullptr);
   }
   if (progress) progress->end();
   return completed;
 }
 
-void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrinter) {
+void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
   const int nf = sampler.graphCount;
-  const ParamSheet& fdata = fdataSheet();
-  clearPlotStop();
-  if (!prepareDevice(s, toPrinter)) return;
+  const ParamSheet& fdata = r.fdata;
+  if (r.progress) r.progress->clearStop();
+  if (r.medium == Medium::Printer && r.page) {
+    prepareDevice(s, *r.page, r.colour);
+  } else {
+    prepareDevice(s);
+  }
 
-  presetColours(s, 6, 2, 1, 1);
-  setPanel(s, 10, 75, l.base, l.k, 1);
-  drawBorder(s, -1);
-  drawAxes(s, gdataSheet());
-  const PlotTitle title = placeTitle(s, gdataSheet());
+  presetColours(s, kGraphColours);
+  setPanel(s, graphPanel(l), Clip::On);
+  drawBorder(s);
+  drawAxes(s, r.gdata);
+  const PlotTitle title = placeTitle(s, r.gdata);
   // A stopped plot keeps what it drew and is not a plot the read-out can work on.
-  if (!drawCurves(s, sampler)) {
-    if (toPrinter == 0) plotState().plotted = 0;
+  if (!drawCurves(s, sampler, r.progress)) {
+    if (r.medium == Medium::Screen) r.state.plotted = false;
     return;
   }
 
-  presetColours(s, 4, 12, 2, 2);
-  setPanel(s, 77, 98, l.base, l.k - l.g, 1);
-  fillPanel(s, 4);
-  drawBorder(s, -1);
+  presetColours(s, kParameterColours);
+  setPanel(s, parameterPanel(l), Clip::On);
+  fillPanel(s, kParameterColours.brush);
+  drawBorder(s);
   startPanelText(s);
-  for (int row = 1; row <= 5; ++row) {
+  // The parameter rows a to e, which end where nf begins.
+  for (int row = kFdataA; row < kFdataNf; ++row) {
     drawText(s, fdata.rows[row].line);
     newLine(s, 1);
   }
 
-  presetColours(s, 3, 2, 1, 1);
-  setPanel(s, 10, 75, l.k + 2, 90, 1);
-  fillPanel(s, 3);
-  drawBorder(s, -1);
+  presetColours(s, kLegendColours);
+  setPanel(s, legendPanel(l), Clip::On);
+  fillPanel(s, kLegendColours.brush);
+  drawBorder(s);
   startPanelText(s);
   for (int i = 1; i <= nf; ++i) {
-    if (selectionAllowed(s)) s.textColourIndex = graphPens[i - 1];
-    drawText(s, fdata.rows[6 + i].line);
+    if (selectionAllowed(s)) s.colours.text = kGraphPens[i - 1];
+    drawText(s, fdata.rows[kFdataY1 + i - 1].line);
     newLine(s, 1);
   }
   // Last, so that no panel covers it, in the band above the legend that every layout leaves
   // free; the band stops above the rows a wide pen paints over the legend's top edge.
-  drawTitle(s, title, s.panelTop - (s.penWidth - 1) / 2);
+  drawTitle(s, title, s.panel.top - (s.tools.penWidth - 1) / 2);
 
-  if (toPrinter == 0) plotState().plotted = 1;
+  if (r.medium == Medium::Screen) r.state.plotted = true;
 }
 
-void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrinter) {
-  if (toPrinter != 0 || plotState().plotted == 0) return;
+void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
+  if (r.medium != Medium::Screen || !r.state.plotted) return;
   const int nf = sampler.graphCount;
-  presetColours(s, 6, 2, 1, 1);
-  setPanel(s, 10, 75, l.base, l.k, 1);
-  const double x = deviceToWorldX(s, plotState().mouseX, 1);
-  const double y = deviceToWorldY(s, plotState().mouseY, 1);
+  presetColours(s, kGraphColours);
+  setPanel(s, graphPanel(l), Clip::On);
+  const double x = deviceToWorldX(s, r.mouse.x, Clamp::AtPanelEdges);
+  const double y = deviceToWorldY(s, r.mouse.y, Clamp::AtPanelEdges);
   double f[kMaxGraphs] = {};
   for (int i = 1; i <= nf; ++i) {
     sampler.graphIndex = i;
@@ -183,8 +212,8 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrint
     curvature = (fp - 2 * f[0] + fm) * 1000000;
   }
 
-  PanelSpec spec{77, 98, l.k - l.g + 2, 90, 2, 12, 1, 1, 1, 1};
-  openPanel(s, spec, 1);
+  PanelSpec spec{.place = readoutPanel(l), .colours = kReadoutColours, .cursorX = 1, .cursorY = 1};
+  openPanel(s, spec, Decoration::FillAndFrame);
   printLine(s, "x = %.5f", x);
   printLine(s, "Y = %.5f", y);
   for (int i = 1; i <= nf; ++i) printLine(s, "f%d(x) = %.5f", i, f[i - 1]);
@@ -196,16 +225,17 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrint
 
 }  // namespace
 
-void plotGraphs(PlotSurface& s, int readout, int toPrinter) {
-  CurveSampler sampler(fdataSheet());
-  const Layout layout = layoutFor(sampler.graphCount, toPrinter);
-  if (toPrinter == 1) setPenWidth(s, 3);
-  if (readout == 0) {
-    fullPlot(s, sampler, layout, toPrinter);
+void plotGraphs(PlotSurface& s, const PlotRequest& request) {
+  CurveSampler sampler(request.fdata);
+  const Layout layout = layoutFor(sampler.graphCount, request.medium);
+  const bool toPrinter = request.medium == Medium::Printer;
+  if (toPrinter) setPenWidth(s, kPrinterPenWidth);
+  if (request.mode == PlotMode::Full) {
+    fullPlot(s, sampler, layout, request);
   } else {
-    readOut(s, sampler, layout, toPrinter);
+    readOut(s, sampler, layout, request);
   }
-  if (toPrinter == 1) finishDrawing(s);
+  if (toPrinter) finishDrawing(s);
 }
 
 void plotCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n) {

@@ -1,24 +1,56 @@
 // Draws a whole plot onto a surface, or, while the mouse moves over a plotted window,
 // rewrites the read-out panel with the coordinates and the graph values under the mouse.
+// Everything a plot reads comes in its request; the driver keeps nothing between plots.
 #pragma once
 
+#include "render/plot_surface.h"
+
 class CurveSampler;
-struct PlotSurface;
+class PlotProgress;
+class PrintJob;
+struct Calculator;
+struct ParamSheet;
 
-// Shell state that the driver reads and sets; one instance for the run.
-struct PlotState {
-  int plotted = 0;
-  int mouseX = 0;
-  int mouseY = 0;
+enum class PlotMode {
+  Full,     // the frame, the curves, the parameters and the legend
+  Readout,  // the read-out panel alone, and only over a completed full screen plot
 };
-PlotState& plotState();
 
-// The pen of graphs 1 to 5 (graphPens[0] is graph 1's).
+// What the caller keeps for its window between plots, read and set by the driver.
+struct PlotState {
+  // A full plot of the window's screen was completed, so the read-out may be drawn over it.
+  bool plotted = false;
+};
+
+// A client position in device units.
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+struct PlotRequest {
+  const ParamSheet& fdata;  // parameters, graph count and formulas
+  const ParamSheet& gdata;  // scale, ticks, points and titles
+  Calculator& calculator;   // evaluates the formulas
+  PlotState& state;         // of the window plotted on
+  Medium medium = Medium::Screen;
+  PlotMode mode = PlotMode::Full;
+  Point mouse{};                     // the read-out's client position
+  PlotProgress* progress = nullptr;  // reports and stops a full plot; null for none
+  // On the printer medium, the page the plot goes onto and how; without a page (the print was
+  // declined) the plot, laid out as on paper, goes onto the window. The caller opens the job
+  // and finishes it after the plot.
+  PrintJob* page = nullptr;
+  Colour colour = Colour::Full;
+};
+
+// The pen of graphs 1 to 5 (kGraphPens[0] is graph 1's), also the colour of its legend line.
 constexpr int kMaxGraphs = 5;
-constexpr int graphPens[kMaxGraphs] = {13, 1, 2, 3, 11};
+constexpr Ink kGraphPens[kMaxGraphs] = {Ink::Magenta, Ink::DarkBlue, Ink::DarkGreen, Ink::DarkRed,
+                                        Ink::Red};
 
-// readout 1 redraws only the read-out panel, and only after a full screen plot; toPrinter 1
-// offers the plot to the default printer.
-void plotGraphs(PlotSurface& surface, int readout, int toPrinter);
+// Draws what the request asks for; a plot on the printer medium leaves the surface finished.
+void plotGraphs(PlotSurface& surface, const PlotRequest& request);
 // The sampler's current graph from x0 to x1 as a polyline of n steps.
 void plotCurve(PlotSurface& surface, CurveSampler& sampler, double x0, double x1, int n);

@@ -1,9 +1,10 @@
 // Progress of a long plot: the plot driver counts the samples of a full plot, reports every
-// kProgressChunk of them to the process-wide PlotProgress and stops where it is when told to.
-// The report is where a windowed program keeps its windows alive and offers a Cancel button;
+// kProgressChunk of them to the PlotProgress its request names and stops where it is when told
+// to. The report is where a windowed program keeps its windows alive and offers a Cancel button;
 // without a PlotProgress a plot runs to its end exactly as before.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Samples between two reports: a few milliseconds of work, so that a window that processes its
@@ -19,15 +20,15 @@ class PlotProgress {
   virtual bool proceed(std::int64_t done, std::int64_t total) = 0;
   // The curves are finished or stopped.
   virtual void end() = 0;
+
+  // Asks the plot under way to stop at its next report (from inside a report, from a message of
+  // another window, or from a signal handler: the flag is a lock-free atomic). Each full plot
+  // with this progress starts with the request cleared, and a plot stopped by its progress sets
+  // it, so after a full plot it says whether that plot was stopped.
+  void requestStop() { stopRequested_.store(true); }
+  bool stopRequested() const { return stopRequested_.load(); }
+  void clearStop() { stopRequested_.store(false); }
+
+ private:
+  std::atomic<bool> stopRequested_{false};
 };
-
-// The reporting the program installs; null means none.
-PlotProgress* plotProgress();
-void setPlotProgress(PlotProgress* progress);
-
-// Asks the plot under way to stop at its next report (from inside a report, or from a signal
-// handler). Each full plot starts with the request cleared, and a plot stopped by its progress
-// sets it, so after a full plot it says whether that plot was stopped.
-void requestPlotStop();
-bool plotStopRequested();
-void clearPlotStop();

@@ -8,36 +8,49 @@
 #include "render/null_target.h"
 
 PlotSurface::~PlotSurface() {
-  DrawTarget* screen = printerDc ? screenDc : dc;
-  if (window && screen) window->releaseScreenTarget(screen);
+  DrawTarget* held = device.printerDc ? device.screenDc : device.dc;
+  if (device.window && held) device.window->releaseScreenTarget(held);
 }
 
 bool selectionAllowed(const PlotSurface& surface) {
-  return surface.printMode == 0 || surface.colourOutput == 1;
+  return surface.device.medium == Medium::Screen || surface.print.colour == Colour::Full;
 }
 
 DrawTarget& target(PlotSurface& surface) {
-  return surface.dc ? *surface.dc : nullTarget();
+  return surface.device.dc ? *surface.device.dc : nullTarget();
 }
 
-void selectPen(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kPenCount || !selectionAllowed(surface)) return;
-  if (surface.pens[index]) target(surface).selectPen(*surface.pens[index]);
-  surface.penIndex = index;
+namespace {
+
+bool inTable(Ink pen) {
+  return indexOf(pen) >= 0 && indexOf(pen) < kPenCount;
 }
 
-void selectBrush(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kBrushCount || !selectionAllowed(surface)) return;
-  if (surface.brushes[index]) target(surface).selectBrush(*surface.brushes[index]);
-  surface.brushIndex = index;
+bool inTable(Paper brush) {
+  return indexOf(brush) >= 0 && indexOf(brush) < kBrushCount;
 }
 
-void fillPanel(PlotSurface& surface, int index) {
-  if (index < 0 || index >= kBrushCount || !selectionAllowed(surface)) return;
-  selectBrush(surface, index);
-  if (surface.clipRegion && surface.brushes[index]) {
-    target(surface).fillRect(*surface.clipRegion, *surface.brushes[index]);
-  }
+}  // namespace
+
+void selectPen(PlotSurface& surface, Ink pen) {
+  if (!inTable(pen) || !selectionAllowed(surface)) return;
+  const std::optional<Pen>& made = surface.tools.pens[indexOf(pen)];
+  if (made) target(surface).selectPen(*made);
+  surface.colours.pen = pen;
+}
+
+void selectBrush(PlotSurface& surface, Paper brush) {
+  if (!inTable(brush) || !selectionAllowed(surface)) return;
+  const std::optional<Brush>& made = surface.tools.brushes[indexOf(brush)];
+  if (made) target(surface).selectBrush(*made);
+  surface.colours.brush = brush;
+}
+
+void fillPanel(PlotSurface& surface, Paper brush) {
+  if (!inTable(brush) || !selectionAllowed(surface)) return;
+  selectBrush(surface, brush);
+  const std::optional<Brush>& made = surface.tools.brushes[indexOf(brush)];
+  if (surface.panel.clipRegion && made) target(surface).fillRect(*surface.panel.clipRegion, *made);
 }
 
 namespace {
@@ -49,102 +62,100 @@ int percentOf(double percent, int size) {
   return deviceUnits(percent * size * 0.01);
 }
 
-void placePanel(PlotSurface& s, int leftPercent, int rightPercent, int bottomPercent,
-                int topPercent) {
-  const int w = s.deviceWidth;
-  const int h = s.deviceHeight;
-  s.panelLeft = percentOf(leftPercent, w);
-  s.panelRight = percentOf(rightPercent, w);
-  s.panelTop = percentOf(100.0 - topPercent, h);
-  s.panelBottom = percentOf(100.0 - bottomPercent, h);
-  s.panelRect = Rect{s.panelLeft, s.panelTop, s.panelRight, s.panelBottom};
-  s.panelWidth = s.panelRight - s.panelLeft;
-  s.panelHeight = s.panelBottom - s.panelTop;
+void placePanel(PlotSurface& s, const PanelPlace& place) {
+  const int w = s.device.width;
+  const int h = s.device.height;
+  s.panel.left = percentOf(place.left, w);
+  s.panel.right = percentOf(place.right, w);
+  s.panel.top = percentOf(100.0 - place.top, h);
+  s.panel.bottom = percentOf(100.0 - place.bottom, h);
+  s.panel.rect = Rect{s.panel.left, s.panel.top, s.panel.right, s.panel.bottom};
+  s.panel.width = s.panel.right - s.panel.left;
+  s.panel.height = s.panel.bottom - s.panel.top;
   // From the percentages, not the truncated edges.
-  s.panelAspect =
-      (double(topPercent) - bottomPercent) * s.deviceAspect / (double(rightPercent) - leftPercent);
-  s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
-  s.cursorY = s.panelTop + s.lineHeight;
-  s.clipRegion = s.panelRect;
+  s.panel.aspect =
+      (double(place.top) - place.bottom) * s.device.aspect / (double(place.right) - place.left);
+  s.text.cursorX = s.text.lineStartX = s.panel.left + s.text.charWidth;
+  s.text.cursorY = s.panel.top + s.text.lineHeight;
+  s.panel.clipRegion = s.panel.rect;
 }
 
 // The panel's brush and text colours go to the target without the selection test: in a
 // black-and-white print the indices already name the white brush and black.
 void useBrushAndTextColour(PlotSurface& s) {
   DrawTarget& t = target(s);
-  if (s.brushes[s.brushIndex]) t.selectBrush(*s.brushes[s.brushIndex]);
-  t.setBkColour(brushColours[s.brushIndex]);
-  t.setTextColour(penColours[s.textColourIndex]);
+  if (const std::optional<Brush>& made = s.tools.brushes[indexOf(s.colours.brush)])
+    t.selectBrush(*made);
+  t.setBkColour(colourOf(s.colours.brush));
+  t.setTextColour(colourOf(s.colours.text));
 }
 
 }  // namespace
 
-void setPanel(PlotSurface& s, int leftPercent, int rightPercent, int bottomPercent, int topPercent,
-              int clip) {
-  placePanel(s, leftPercent, rightPercent, bottomPercent, topPercent);
+void setPanel(PlotSurface& s, const PanelPlace& place, Clip clip) {
+  placePanel(s, place);
   useBrushAndTextColour(s);
-  target(s).setClip(clip ? &*s.clipRegion : nullptr);
-  s.clipActive = clip ? 1 : 0;
+  target(s).setClip(clip == Clip::On ? &*s.panel.clipRegion : nullptr);
+  s.panel.clip = clip;
 }
 
-void openPanel(PlotSurface& s, PanelSpec& spec, int decorate) {
-  if (selectionAllowed(s)) {
-    s.brushIndex = spec.brushIndex;
-    s.framePenIndex = spec.framePenIndex;
-    s.penIndex = spec.penIndex;
-    s.textColourIndex = spec.textColourIndex;
-  }
-  placePanel(s, spec.leftPercent, spec.rightPercent, spec.bottomPercent, spec.topPercent);
+void openPanel(PlotSurface& s, PanelSpec& spec, Decoration decoration) {
+  if (selectionAllowed(s)) s.colours = spec.colours;
+  placePanel(s, spec.place);
   useBrushAndTextColour(s);
-  target(s).setClip(&*s.clipRegion);
-  s.clipActive = 1;
-  s.cursorX = spec.cursorX;
-  s.cursorY = spec.cursorY;
-  if (decorate == 0) return;
-  fillPanel(s, spec.brushIndex);
-  drawBorder(s, -1);
-  s.cursorX = s.lineStartX = s.panelLeft + s.charWidth;
-  s.cursorY = s.panelTop + s.lineHeight / 3;
-  spec.cursorX = s.cursorX;
-  spec.cursorY = s.cursorY;
+  target(s).setClip(&*s.panel.clipRegion);
+  s.panel.clip = Clip::On;
+  s.text.cursorX = spec.cursorX;
+  s.text.cursorY = spec.cursorY;
+  if (decoration == Decoration::None) return;
+  fillPanel(s, spec.colours.brush);
+  drawBorder(s);
+  s.text.cursorX = s.text.lineStartX = s.panel.left + s.text.charWidth;
+  s.text.cursorY = s.panel.top + s.text.lineHeight / 3;
+  spec.cursorX = s.text.cursorX;
+  spec.cursorY = s.text.cursorY;
 }
 
-void drawBorder(PlotSurface& s, int index) {
+void drawBorder(PlotSurface& s) {
+  drawBorder(s, s.colours.framePen);
+}
+
+void drawBorder(PlotSurface& s, Ink pen) {
   // The outline lies on the panel's right and bottom edges, which its own clip region excludes.
-  const bool wasClipping = s.clipActive == 1;
+  const bool wasClipping = s.panel.clip == Clip::On;
   if (wasClipping) {
     target(s).setClip(nullptr);
-    s.clipActive = 0;
+    s.panel.clip = Clip::Off;
   }
-  const int kept = s.penIndex;
-  selectPen(s, index == -1 ? s.framePenIndex : index);
-  target(s).rectangle(s.panelLeft, s.panelTop, s.panelRight, s.panelBottom);
+  const Ink kept = s.colours.pen;
+  selectPen(s, pen);
+  target(s).rectangle(s.panel.left, s.panel.top, s.panel.right, s.panel.bottom);
   if (wasClipping) {
-    s.clipActive = 1;
-    if (s.clipRegion) target(s).setClip(&*s.clipRegion);
+    s.panel.clip = Clip::On;
+    if (s.panel.clipRegion) target(s).setClip(&*s.panel.clipRegion);
   }
   selectPen(s, kept);
 }
 
 void setTextColours(PlotSurface& s) {
-  target(s).setBkColour(brushColours[s.brushIndex]);
-  target(s).setTextColour(penColours[s.textColourIndex]);
+  target(s).setBkColour(colourOf(s.colours.brush));
+  target(s).setTextColour(colourOf(s.colours.text));
 }
 
 void drawText(PlotSurface& s, const char* text) {
   setTextColours(s);
   const int length = static_cast<int>(std::strlen(text));
-  s.textExtent = target(s).textExtent(text, length);
-  target(s).textOut(s.cursorX, s.cursorY, text, length);
-  s.cursorX += s.textExtent.width;
+  s.text.extent = target(s).textExtent(text, length);
+  target(s).textOut(s.text.cursorX, s.text.cursorY, text, length);
+  s.text.cursorX += s.text.extent.width;
 }
 
 void newLine(PlotSurface& s, int count) {
-  s.cursorX = s.lineStartX;
+  s.text.cursorX = s.text.lineStartX;
   if (count != 0) {
-    s.cursorY += count * s.lineHeight;
+    s.text.cursorY += count * s.text.lineHeight;
   } else {
-    s.cursorY = s.panelTop + s.lineHeight;
+    s.text.cursorY = s.panel.top + s.text.lineHeight;
   }
 }
 
@@ -156,8 +167,8 @@ void printLine(PlotSurface& s, const char* format, ...) {
   va_end(arguments);
   setTextColours(s);
   const int length = static_cast<int>(std::strlen(line));
-  s.textExtent = target(s).textExtent(line, length);
-  target(s).textOut(s.cursorX, s.cursorY, line, length);
-  s.cursorY += s.lineHeight;
-  s.cursorX = s.lineStartX;
+  s.text.extent = target(s).textExtent(line, length);
+  target(s).textOut(s.text.cursorX, s.text.cursorY, line, length);
+  s.text.cursorY += s.text.lineHeight;
+  s.text.cursorX = s.text.lineStartX;
 }

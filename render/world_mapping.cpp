@@ -5,74 +5,74 @@
 #include "render/device_units.h"
 
 void setWorld(PlotSurface& s, double xMin, double xMax, double yMin, double yMax, int pointCount) {
-  s.xMin = xMin;
-  s.xMax = xMax;
-  s.yMin = yMin;
-  s.yMax = yMax;
-  s.pointCount = pointCount;
-  s.xSpan = xMax - xMin;
-  s.ySpan = yMax - yMin;
+  s.world.xMin = xMin;
+  s.world.xMax = xMax;
+  s.world.yMin = yMin;
+  s.world.yMax = yMax;
+  s.world.pointCount = pointCount;
+  s.world.xSpan = xMax - xMin;
+  s.world.ySpan = yMax - yMin;
   // A zero span makes these infinite (and 0 x infinity NaN below); the conversions to device
   // units absorb both, so a degenerate world draws nothing sensible but never fails.
-  s.xScale = (1 / s.xSpan) * s.panelWidth;
-  s.yScale = (1 / s.ySpan) * s.panelHeight;
-  s.worldAspect = s.xSpan * s.panelAspect / s.ySpan;
-  s.charWidthWorld = s.charWidth / s.xScale;
-  s.lineHeightWorld = s.lineHeight / s.yScale;
+  s.world.xScale = (1 / s.world.xSpan) * s.panel.width;
+  s.world.yScale = (1 / s.world.ySpan) * s.panel.height;
+  s.world.aspect = s.world.xSpan * s.panel.aspect / s.world.ySpan;
+  s.world.charWidth = s.text.charWidth / s.world.xScale;
+  s.world.lineHeight = s.text.lineHeight / s.world.yScale;
 }
 
 int worldToDeviceX(const PlotSurface& s, double x) {
-  return deviceUnits((x - s.xMin) * s.xScale + s.panelLeft + 0.5);
+  return deviceUnits((x - s.world.xMin) * s.world.xScale + s.panel.left + 0.5);
 }
 
 int worldToDeviceY(const PlotSurface& s, double y) {
-  return deviceUnits(s.panelBottom - (y - s.yMin) * s.yScale + 0.5);
+  return deviceUnits(s.panel.bottom - (y - s.world.yMin) * s.world.yScale + 0.5);
 }
 
-double deviceToWorldX(const PlotSurface& s, int px, int clamp) {
-  if (clamp == 1) {
-    if (px <= s.panelLeft) return s.xMin;
-    if (px >= s.panelRight) return s.xMax;
+double deviceToWorldX(const PlotSurface& s, int px, Clamp clamp) {
+  if (clamp == Clamp::AtPanelEdges) {
+    if (px <= s.panel.left) return s.world.xMin;
+    if (px >= s.panel.right) return s.world.xMax;
   }
-  return (double(px) - s.panelLeft) / s.xScale + s.xMin;
+  return (double(px) - s.panel.left) / s.world.xScale + s.world.xMin;
 }
 
-double deviceToWorldY(const PlotSurface& s, int py, int clamp) {
-  if (clamp == 1) {
-    if (py <= s.panelTop) return s.yMax;
-    if (py >= s.panelBottom) return s.yMin;
+double deviceToWorldY(const PlotSurface& s, int py, Clamp clamp) {
+  if (clamp == Clamp::AtPanelEdges) {
+    if (py <= s.panel.top) return s.world.yMax;
+    if (py >= s.panel.bottom) return s.world.yMin;
   }
-  return s.yMin - (double(py) - s.panelBottom) / s.yScale;
+  return s.world.yMin - (double(py) - s.panel.bottom) / s.world.yScale;
 }
 
 namespace {
 
 void placePen(PlotSurface& s, double x, double y) {
-  s.penWorldX = x;
-  s.penWorldY = y;
-  s.penX = worldToDeviceX(s, x);
-  s.penY = worldToDeviceY(s, y);
+  s.pen.worldX = x;
+  s.pen.worldY = y;
+  s.pen.x = worldToDeviceX(s, x);
+  s.pen.y = worldToDeviceY(s, y);
 }
 
 }  // namespace
 
 void moveToWorld(PlotSurface& s, double x, double y) {
   placePen(s, x, y);
-  target(s).moveTo(s.penX, s.penY);
+  target(s).moveTo(s.pen.x, s.pen.y);
 }
 
 void lineToWorld(PlotSurface& s, double x, double y) {
   placePen(s, x, y);
-  target(s).lineTo(s.penX, s.penY);
+  target(s).lineTo(s.pen.x, s.pen.y);
 }
 
-void drawTextAtWorld(PlotSurface& s, double x, double y, int alignment, const char* text) {
+void drawTextAtWorld(PlotSurface& s, double x, double y, Align align, const char* text) {
   setTextColours(s);
   const int length = static_cast<int>(std::strlen(text));
-  s.textExtent = target(s).textExtent(text, length);
-  const int w = s.textExtent.width;
-  const int offset = alignment == kAlignLeft ? 0 : alignment == kAlignCentre ? -(w / 2) : -w;
+  s.text.extent = target(s).textExtent(text, length);
+  const int w = s.text.extent.width;
+  const int offset = align == Align::Left ? 0 : align == Align::Centre ? -(w / 2) : -w;
   const int px = worldToDeviceX(s, x);
-  target(s).textOut(px + offset, worldToDeviceY(s, y) - s.lineHeight / 2, text, length);
-  moveToWorld(s, s.xMin + (px + w + offset - s.panelLeft) / s.xScale, y);
+  target(s).textOut(px + offset, worldToDeviceY(s, y) - s.text.lineHeight / 2, text, length);
+  moveToWorld(s, s.world.xMin + (px + w + offset - s.panel.left) / s.world.xScale, y);
 }

@@ -11,13 +11,15 @@ void setWorld(PlotSurface& surface, double xMin, double xMax, double yMin, doubl
 // World to device adds 0.5 and truncates toward zero; results are clamped to the device limit.
 int worldToDeviceX(const PlotSurface& surface, double x);
 int worldToDeviceY(const PlotSurface& surface, double y);
-// With clamp 1 a device point on or beyond a panel edge gives that edge's world value.
-double deviceToWorldX(const PlotSurface& surface, int px, int clamp);
-double deviceToWorldY(const PlotSurface& surface, int py, int clamp);
+// Clamp::AtPanelEdges: a device point on or beyond a panel edge gives that edge's world value.
+enum class Clamp { Off, AtPanelEdges };
+double deviceToWorldX(const PlotSurface& surface, int px, Clamp clamp);
+double deviceToWorldY(const PlotSurface& surface, int py, Clamp clamp);
 
 void moveToWorld(PlotSurface& surface, double x, double y);
 void lineToWorld(PlotSurface& surface, double x, double y);
 
-enum TextAlignment { kAlignLeft = 1, kAlignCentre = 2, kAlignRight = 3 };
+// Where a text lies across from its x: starting there, centred on it, or ending there.
+enum class Align { Left, Centre, Right };
 // The text is centred vertically on y; the pen ends at its right end, at height y.
-void drawTextAtWorld(PlotSurface& surface, double x, double y, int alignment, const char* text);
+void drawTextAtWorld(PlotSurface& surface, double x, double y, Align align, const char* text);

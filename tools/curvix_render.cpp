@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/runtime.h"
 #include "curvix_version.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
@@ -74,8 +76,12 @@ constexpr int kInterruptedStatus = 130;
   std::exit(kInterruptedStatus);
 }
 
+// The progress of the plots being drawn, for the interrupt handler, which takes no arguments.
+std::atomic<PlotProgress*> progressToStop{nullptr};
+
 void onInterrupt(int) {
   TerminalProgress::interrupt();
+  if (PlotProgress* progress = progressToStop.load()) progress->requestStop();
 }
 
 [[noreturn]] void cannotWrite(const std::string& output, const QString& reason) {
@@ -168,19 +174,25 @@ int main(int argc, char** argv) {
   RecordingTarget* recorder = window.recorder();
   if (recorder) recorder->streamTo(stdout);
   RenderProgress progress(isatty(STDERR_FILENO) == 1, recorder);
-  setPlotProgress(&progress);
+  progressToStop.store(&progress);
   std::signal(SIGINT, onInterrupt);
   {
     PlotSurface surface(&window.window());
-    plotGraphs(surface, 0, 0);
+    PlotState state;
+    PlotRequest request{.fdata = fdataSheet(),
+                        .gdata = gdataSheet(),
+                        .calculator = theCalculator,
+                        .state = state,
+                        .progress = &progress};
+    plotGraphs(surface, request);
     if (options.mouse && !TerminalProgress::interrupted()) {
-      plotState().mouseX = options.mouseX;
-      plotState().mouseY = options.mouseY;
-      plotGraphs(surface, 1, 0);
+      request.mode = PlotMode::Readout;
+      request.mouse = Point{options.mouseX, options.mouseY};
+      plotGraphs(surface, request);
     }
     finishDrawing(surface);
   }
-  setPlotProgress(nullptr);
+  progressToStop.store(nullptr);
   if (TerminalProgress::interrupted()) interrupted();
   // The picture is kept only when the whole trace went out.
   if (recorder) {

@@ -14,7 +14,6 @@ volatile std::sig_atomic_t TerminalProgress::interrupted_ = 0;
 
 void TerminalProgress::interrupt() {
   interrupted_ = 1;
-  requestPlotStop();
 }
 
 void TerminalProgress::begin(std::int64_t) {

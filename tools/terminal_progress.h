@@ -11,7 +11,7 @@
 
 class TerminalProgress : public PlotProgress {
  public:
-  // Stops the plot under way and every later one; safe in a signal handler.
+  // Stops the plot under way at its next report, and every later one; safe in a signal handler.
   static void interrupt();
   static bool interrupted() { return interrupted_ != 0; }
 

@@ -71,6 +71,7 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   const PlotSurface* surface = shell->currentSurface.get();
   const WindowHandle plotHandle = shell->plotWindow;
   const PlotState before = shell->plot;
+  const Point mouseBefore = shell->mouse;
   exportAs(dir.filePath("plot.png"), ExportFormat::Png);
 
   QImage written;
@@ -81,8 +82,7 @@ TEST_F(ExportTest, PngHoldsThePixelsOfAClickWithoutTheReadout) {
   EXPECT_EQ(shell->currentSurface.get(), surface);
   EXPECT_EQ(shell->plotWindow, plotHandle);
   EXPECT_EQ(shell->plot.plotted, before.plotted);
-  EXPECT_EQ(shell->plot.mouseX, before.mouseX);
-  EXPECT_EQ(shell->plot.mouseY, before.mouseY);
+  EXPECT_EQ(shell->mouse, mouseBefore);
   EXPECT_FALSE(shell->plotting);
 
   // Nor does an export start the read-out where the window has no plot.

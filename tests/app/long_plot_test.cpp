@@ -56,10 +56,10 @@ class LongPlotTest : public GuiTest {
     setRowValue(shell->gdata.rows[kNRow], kLongN);
     main->progress().setDelay(0);
     scripted = std::make_unique<ScriptedProgress>(main->progress());
-    setPlotProgress(scripted.get());
+    main->useProgress(scripted.get());
   }
   void TearDown() override {
-    setPlotProgress(&main->progress());
+    main->useProgress(&main->progress());
     setExportDialogHook({});
     GuiTest::TearDown();
   }
@@ -123,7 +123,7 @@ TEST_F(LongPlotTest, ClicksAndMovesInThePlotWindowAreIgnoredMeanwhile) {
   EXPECT_EQ(scripted->reports, kReports);
   EXPECT_TRUE(legendDrawn(plot->image()));
   EXPECT_EQ(shell->plot.plotted, 1);
-  EXPECT_EQ(shell->plot.mouseX, 150) << "the position is still kept";
+  EXPECT_EQ(shell->mouse.x, 150) << "the position is still kept";
 }
 
 TEST_F(LongPlotTest, ClosingThePlotWindowStopsThePlotThenCloses) {

@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
   click(plot, middle(plot));
   const QImage before = grabbed(plot);
   answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
-  setPrinters(nullptr);
+  main->usePrinters(nullptr);
   choose(MenuCommand::Print);
   click(plot, QPoint(20, 20));
   moveMouse(plot, QPoint(150, 150));
@@ -331,11 +331,7 @@ class PrintCommandTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    setPrinters(&fake);
-  }
-  void TearDown() override {
-    setPrinters(nullptr);
-    MainWindowTest::TearDown();
+    main->usePrinters(&fake);
   }
   FakePrinters fake;
 };

@@ -87,6 +87,7 @@ class FakeHost : public ShellHost {
     helpShown = std::string(caption) + "|" + text;
   }
   void postQuit(int code) override { quitCode = code; }
+  Printers* printers() override { return printerAccess; }
 
   void destroy(WindowHandle window) {
     FakePopup& popup = *popups.at(window);
@@ -110,6 +111,7 @@ class FakeHost : public ShellHost {
   WindowHandle next = 2;
   std::string helpShown;
   int quitCode = -1;
+  Printers* printerAccess = nullptr;
 };
 
 // A default printer that is never printed on: the tests decline it.
@@ -229,15 +231,15 @@ TEST_F(ShellRoutingTest, ClickPlotsAndMouseMovesDrawTheReadoutUntilAResize) {
   mouseMoved(shell, plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
   leftButtonDown(shell, plot);
-  EXPECT_EQ(shell.plot.plotted, 1);
+  EXPECT_TRUE(shell.plot.plotted);
   EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
 
   mouseMoved(shell, plot, 100, 100);
-  EXPECT_EQ(shell.plot.mouseX, 100);
+  EXPECT_EQ(shell.mouse.x, 100);
   EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
 
   windowResized(shell, plot);
-  EXPECT_EQ(shell.plot.plotted, 0);
+  EXPECT_FALSE(shell.plot.plotted);
   mouseMoved(shell, plot, 120, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
   leftButtonDown(shell, plot);
@@ -249,7 +251,7 @@ TEST_F(ShellRoutingTest, AnyPopupsResizeStopsTheReadout) {
   const WindowHandle plot = openPlot();
   leftButtonDown(shell, plot);
   commandChosen(shell, MenuCommand::Gdata);  // the new window's first size
-  EXPECT_EQ(shell.plot.plotted, 0);
+  EXPECT_FALSE(shell.plot.plotted);
   host.drawnOn(plot);
   mouseMoved(shell, plot, 100, 100);
   EXPECT_EQ(host.drawnOn(plot), "");
@@ -262,16 +264,16 @@ TEST_F(ShellRoutingTest, MouseOverADataWindowMovesThePositionButDrawsNothing) {
   leftButtonDown(shell, plot);
   host.drawnOn(plot);
   mouseMoved(shell, shell.fdataWindow, 33, 44);
-  EXPECT_EQ(shell.plot.mouseX, 33);
-  EXPECT_EQ(shell.plot.mouseY, 44);
+  EXPECT_EQ(shell.mouse.x, 33);
+  EXPECT_EQ(shell.mouse.y, 44);
   EXPECT_EQ(host.drawnOn(plot), "");
 }
 
 TEST_F(ShellRoutingTest, MousePositionIsKeptAsGiven) {
   const WindowHandle plot = openPlot();
   mouseMoved(shell, plot, 1, 65535);
-  EXPECT_EQ(shell.plot.mouseX, 1);
-  EXPECT_EQ(shell.plot.mouseY, 65535);
+  EXPECT_EQ(shell.mouse.x, 1);
+  EXPECT_EQ(shell.mouse.y, 65535);
 }
 
 TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
@@ -280,14 +282,14 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
   EXPECT_NE(first, second);
   leftButtonDown(shell, first);
   EXPECT_EQ(host.drawnOn(first), "");
-  EXPECT_EQ(shell.plot.plotted, 0);
+  EXPECT_FALSE(shell.plot.plotted);
   leftButtonDown(shell, second);
   EXPECT_NE(host.drawnOn(second), "");
 
   // Destroying the inert window touches nothing.
   host.closeWindow(first);
   EXPECT_TRUE(shell.currentSurface);
-  EXPECT_EQ(shell.plot.plotted, 1);
+  EXPECT_TRUE(shell.plot.plotted);
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
@@ -309,7 +311,7 @@ TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
 
 TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   NamedPrinter printer;
-  setPrinters(&printer);
+  host.printerAccess = &printer;
   const WindowHandle plot = openPlot();
   leftButtonDown(shell, plot);
   host.drawnOn(plot);
@@ -327,7 +329,6 @@ TEST_F(ShellRoutingTest, PlotWindowMessagesDuringAPrintLeaveThePrintAlone) {
   EXPECT_NE(host.main.target.trace().find("LineTo"), std::string::npos);
   EXPECT_FALSE(shell.currentSurface);
   EXPECT_EQ(host.main.taken, host.main.released);
-  setPrinters(nullptr);
 }
 
 TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
@@ -348,7 +349,7 @@ TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
   leftButtonDown(shell, plot);
   host.closeWindow(plot);
   EXPECT_FALSE(shell.currentSurface);
-  EXPECT_EQ(shell.plot.plotted, 0);
+  EXPECT_FALSE(shell.plot.plotted);
   EXPECT_EQ(host.popup(plot).window.taken, host.popup(plot).window.released);
 
   const WindowHandle again = openPlot();

@@ -15,10 +15,10 @@ struct GraphPanel : Screen {
   GraphPanel() {
     resetSheets();
     gdata = gdataSheet();
-    surface.framePenIndex = 2;
-    surface.penIndex = 1;
-    surface.brushIndex = 6;
-    setPanel(surface, 10, 75, 20, 69, 1);
+    surface.colours.framePen = Ink::DarkGreen;
+    surface.colours.pen = Ink::DarkBlue;
+    surface.colours.brush = Paper::GraphPanel;
+    setPanel(surface, {10, 75, 20, 69}, Clip::On);
     setWorld(surface, 0, 10, -2, 2, 500);
     forget();
   }
@@ -41,17 +41,17 @@ TEST(DrawAxes, XAxisOnlyWhenTheYRangeStrictlyContainsZero) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
     GraphPanel p;
-    p.set(1, c.x0);
-    p.set(2, c.x1);
-    p.set(3, c.y0);
-    p.set(4, c.y1);
-    p.set(6, "0");  // no ticks or labels, to see the axes alone
-    p.set(8, "0");
+    p.set(kGdataX0, c.x0);
+    p.set(kGdataX1, c.x1);
+    p.set(kGdataY0, c.y0);
+    p.set(kGdataY1, c.y1);
+    p.set(kGdataT1, "0");  // no ticks or labels, to see the axes alone
+    p.set(kGdataT2, "0");
     drawAxes(p.surface, p.gdata);
     const std::string trace = p.trace();
     const std::string axes = trace.substr(0, trace.find("Pen 1\n"));
     EXPECT_EQ(axes, std::string("Pen 2\n") + c.axes);
-    EXPECT_EQ(p.surface.pointCount, 500);
+    EXPECT_EQ(p.surface.world.pointCount, 500);
   }
 }
 
@@ -65,10 +65,10 @@ TEST(DrawTicks, EndPointsOfLargeTicks) {
             "MoveTo 40 203\nLineTo 46 203\nMoveTo 40 167\nLineTo 46 167\n"
             "MoveTo 40 130\nLineTo 46 130\n"
             "Pen 1\n");
-  EXPECT_DOUBLE_EQ(p.surface.xMin, 0);
-  EXPECT_DOUBLE_EQ(p.surface.xMax, 10);
-  EXPECT_DOUBLE_EQ(p.surface.yMin, -2);
-  EXPECT_DOUBLE_EQ(p.surface.yMax, 2);
+  EXPECT_DOUBLE_EQ(p.surface.world.xMin, 0);
+  EXPECT_DOUBLE_EQ(p.surface.world.xMax, 10);
+  EXPECT_DOUBLE_EQ(p.surface.world.yMin, -2);
+  EXPECT_DOUBLE_EQ(p.surface.world.yMax, 2);
 }
 
 TEST(DrawTicks, CountsAndLengthAtTheirLimits) {
@@ -107,16 +107,16 @@ TEST(DrawTicks, DenseTicksDrawEachDeviceLineOnce) {
 
 // The world, pen, brush and clipping the panel had before the ticks and labels.
 void expectGraphPanelState(const PlotSurface& s) {
-  EXPECT_DOUBLE_EQ(s.xMin, 0);
-  EXPECT_DOUBLE_EQ(s.xMax, 10);
-  EXPECT_DOUBLE_EQ(s.yMin, -2);
-  EXPECT_DOUBLE_EQ(s.yMax, 2);
-  EXPECT_DOUBLE_EQ(s.xScale, 26);
-  EXPECT_DOUBLE_EQ(s.yScale, 36.75);
-  EXPECT_EQ(s.pointCount, 500);
-  EXPECT_EQ(s.penIndex, 1);
-  EXPECT_EQ(s.brushIndex, 6);
-  EXPECT_EQ(s.clipActive, 1);
+  EXPECT_DOUBLE_EQ(s.world.xMin, 0);
+  EXPECT_DOUBLE_EQ(s.world.xMax, 10);
+  EXPECT_DOUBLE_EQ(s.world.yMin, -2);
+  EXPECT_DOUBLE_EQ(s.world.yMax, 2);
+  EXPECT_DOUBLE_EQ(s.world.xScale, 26);
+  EXPECT_DOUBLE_EQ(s.world.yScale, 36.75);
+  EXPECT_EQ(s.world.pointCount, 500);
+  EXPECT_EQ(s.colours.pen, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.brush, Paper::GraphPanel);
+  EXPECT_EQ(s.panel.clip, Clip::On);
 }
 
 // Tick labels are numbers; the titles here have no digit.
@@ -153,10 +153,10 @@ TEST(DrawTicks, HugeCountsStayBounded) {
   expectGraphPanelState(p.surface);
 
   p.forget();
-  p.set(6, "100000");
-  p.set(7, "100000");  // t1 x tt1 leaves int
-  p.set(8, "2000000000");
-  p.set(9, "2000000000");
+  p.set(kGdataT1, "100000");
+  p.set(kGdataTt1, "100000");  // t1 x tt1 leaves int
+  p.set(kGdataT2, "2000000000");
+  p.set(kGdataTt2, "2000000000");
   drawAxes(p.surface, p.gdata);
   const std::string trace = p.trace();
   EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
@@ -191,7 +191,7 @@ TEST(DrawTickLabels, DefaultSheetTextsAndPlaces) {
 
 TEST(DrawTickLabels, FiveLargeTicks) {
   GraphPanel p;
-  p.set(6, "5");
+  p.set(kGdataT1, "5");
   drawAxes(p.surface, p.gdata);
   const std::string texts = linesStarting(p.trace(), "TextOut");
   EXPECT_EQ(texts.substr(0, texts.find("\"x\"")),

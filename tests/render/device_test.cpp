@@ -75,53 +75,53 @@ constexpr Rgb kBrushRgb[10] = {
 TEST(PrepareDevice, ScreenSetUp) {
   FakeWindow window(400, 300);
   PlotSurface s(&window);
-  prepareDevice(s, 0);
+  prepareDevice(s);
   EXPECT_EQ(window.screen.trace(),
             "Font \"Times New Roman\" -13 8\n"
             "FillRgn 0 0 400 300 5\n"
             "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
-  EXPECT_EQ(s.dc, &window.screen);
+  EXPECT_EQ(s.device.dc, &window.screen);
   EXPECT_EQ(window.taken, 1);
   EXPECT_EQ(window.invalidated, 1);
-  EXPECT_EQ(s.charWidth, 8);
-  EXPECT_EQ(s.lineHeight, 16);
-  EXPECT_EQ(s.cursorX, 80);
-  EXPECT_EQ(s.lineStartX, 80);
-  EXPECT_EQ(s.cursorY, 16);
-  EXPECT_EQ(s.deviceWidth, 400);
-  EXPECT_EQ(s.screenHeight, 300);
-  EXPECT_DOUBLE_EQ(s.deviceAspect, 0.75);
-  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
-  EXPECT_EQ(s.textColourIndex, 1);
-  EXPECT_EQ(s.framePenIndex, 2);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.penIndex, 0);
-  EXPECT_EQ(s.clientRegion, (Rect{0, 0, 400, 300}));
-  ASSERT_EQ(std::size(s.pens), std::size(kPenRgb));
+  EXPECT_EQ(s.text.charWidth, 8);
+  EXPECT_EQ(s.text.lineHeight, 16);
+  EXPECT_EQ(s.text.cursorX, 80);
+  EXPECT_EQ(s.text.lineStartX, 80);
+  EXPECT_EQ(s.text.cursorY, 16);
+  EXPECT_EQ(s.device.width, 400);
+  EXPECT_EQ(s.screen.height, 300);
+  EXPECT_DOUBLE_EQ(s.device.aspect, 0.75);
+  EXPECT_DOUBLE_EQ(s.screen.aspect, 0.75);
+  EXPECT_EQ(s.colours.text, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.screen.clientRegion, (Rect{0, 0, 400, 300}));
+  ASSERT_EQ(std::size(s.tools.pens), std::size(kPenRgb));
   for (std::size_t i = 0; i < std::size(kPenRgb); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(s.pens[i].has_value());
-    EXPECT_EQ(s.pens[i]->width, 1);
-    EXPECT_EQ(s.pens[i]->colour, kPenRgb[i]);
+    ASSERT_TRUE(s.tools.pens[i].has_value());
+    EXPECT_EQ(s.tools.pens[i]->width, 1);
+    EXPECT_EQ(s.tools.pens[i]->colour, kPenRgb[i]);
   }
-  ASSERT_EQ(std::size(s.brushes), std::size(kBrushRgb));
+  ASSERT_EQ(std::size(s.tools.brushes), std::size(kBrushRgb));
   for (std::size_t i = 0; i < std::size(kBrushRgb); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(s.brushes[i].has_value());
-    EXPECT_EQ(s.brushes[i]->colour, kBrushRgb[i]);
+    ASSERT_TRUE(s.tools.brushes[i].has_value());
+    EXPECT_EQ(s.tools.brushes[i]->colour, kBrushRgb[i]);
   }
 }
 
 TEST(PrepareDevice, GivesBackTheEarlierScreenTargetFirst) {
   FakeWindow window;
   PlotSurface s(&window);
-  prepareDevice(s, 0);
-  prepareDevice(s, 0);
+  prepareDevice(s);
+  prepareDevice(s);
   EXPECT_EQ(window.taken, 2);
   EXPECT_EQ(window.released, 1);
   finishDrawing(s);
   EXPECT_EQ(window.released, 2);
-  EXPECT_EQ(s.dc, nullptr);
+  EXPECT_EQ(s.device.dc, nullptr);
 }
 
 TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
@@ -129,205 +129,123 @@ TEST(PrepareDevice, WindowWithoutATargetDrawsNothing) {
     DrawTarget* takeScreenTarget() override { return nullptr; }
   } window;
   PlotSurface s(&window);
-  prepareDevice(s, 0);
-  setPanel(s, 10, 75, 20, 69, 1);
-  drawBorder(s, -1);
+  prepareDevice(s);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
+  drawBorder(s);
   finishDrawing(s);
   EXPECT_EQ(window.screen.trace(), "");
 }
 
 // A print on a 4800 x 6400 page at 600 dpi, after the pens were made 3 wide as the driver does.
 struct Print {
-  explicit Print(std::initializer_list<bool> answers) : installed(&printers) {
-    window.answers = answers;
-    printers.page.setDotsPerInch(600, 600);
-    setPenWidth(surface, 3);
-    prepareDevice(surface, 1);
+  explicit Print(Colour colour) {
+    page.setDotsPerInch(600, 600);
+    setPenWidth(surface, kPrinterPenWidth);
+    prepareDevice(surface, job, colour);
   }
   FakeWindow window{400, 300};
-  FakePrinters printers;
-  InstalledPrinters installed;
+  RecordingTarget page;
+  bool finishes = true;
+  int finished = 0;
+  FakeJob job{page, Size{4800, 6400}, finishes, finished};
   PlotSurface surface{&window};
 };
 
-const ShownBox kAskPrinter{"Laser", "Shall we print to "};
-const ShownBox kAskColour{"Colour ?", "Notice"};
-const ShownBox kFinished{"Printing is Finished", "Note"};
-
 TEST(Printing, InColour) {
-  Print p({true, true});
+  Print p(Colour::Full);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(p.window.boxes, (std::vector<ShownBox>{kAskPrinter, kAskColour}));
-  EXPECT_EQ(p.printers.opened, std::vector<std::string>{"Laser"});
-  EXPECT_EQ(s.printMode, 1);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &p.printers.page);
-  EXPECT_EQ(s.screenDc, &p.window.screen);
-  EXPECT_EQ(s.deviceWidth, 4800);
-  EXPECT_EQ(s.deviceHeight, 6400);
-  EXPECT_DOUBLE_EQ(s.deviceAspect, 6400.0 / 4800);
-  EXPECT_EQ(s.screenWidth, 400);
-  EXPECT_DOUBLE_EQ(s.screenAspect, 0.75);
-  EXPECT_EQ(s.pens[0]->width, 3);
-  EXPECT_EQ(s.charWidth, 8);
-  EXPECT_EQ(s.cursorX, 80);
+  EXPECT_EQ(s.device.medium, Medium::Printer);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.device.dc, &p.page);
+  EXPECT_EQ(s.device.screenDc, &p.window.screen);
+  EXPECT_EQ(s.device.width, 4800);
+  EXPECT_EQ(s.device.height, 6400);
+  EXPECT_DOUBLE_EQ(s.device.aspect, 6400.0 / 4800);
+  EXPECT_EQ(s.screen.width, 400);
+  EXPECT_DOUBLE_EQ(s.screen.aspect, 0.75);
+  EXPECT_EQ(s.tools.pens[0]->width, 3);
+  EXPECT_EQ(s.text.charWidth, 8);
+  EXPECT_EQ(s.text.cursorX, 80);
   EXPECT_TRUE(selectionAllowed(s));
-  // The window was cleared before the questions; the page gets the 14-point font.
+  // The window was cleared first; the page gets the 14-point font.
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
-  EXPECT_EQ(p.printers.page.trace(),
+  EXPECT_EQ(p.page.trace(),
             "Font \"Times New Roman\" -117 9\n"
             "BkColour 255 255 255\nTextColour 0 0 160\nPen 0\n");
-  EXPECT_EQ(p.printers.page.records().back().b, 3);
+  EXPECT_EQ(p.page.records().back().b, 3);
 
-  p.printers.page.clear();
+  p.page.clear();
   finishDrawing(s);
-  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
-  EXPECT_EQ(p.printers.page.records().back().b, 1);
-  EXPECT_EQ(p.printers.finished, 1);
-  EXPECT_EQ(p.window.boxes.back(), kFinished);
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.printerDc, nullptr);
-  EXPECT_EQ(s.printJob, nullptr);
-  EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.deviceWidth, 400);
-  EXPECT_EQ(s.deviceHeight, 300);
+  EXPECT_EQ(p.page.trace(), "Pen 0\n");
+  EXPECT_EQ(p.page.records().back().b, 1);
+  EXPECT_EQ(p.finished, 0);  // the job is its opener's to finish
+  EXPECT_TRUE(p.window.boxes.empty());
+  EXPECT_EQ(s.device.medium, Medium::Screen);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.device.printerDc, nullptr);
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.device.width, 400);
+  EXPECT_EQ(s.device.height, 300);
   EXPECT_EQ(p.window.released, 1);
   EXPECT_EQ(linesStarting(p.window.screen.trace(), "Font"),
             "Font \"Times New Roman\" -13 8\nFont fixed\n");
-  EXPECT_FALSE(s.pens[0].has_value());
-  EXPECT_FALSE(s.brushes[0].has_value());
-  EXPECT_FALSE(s.font.has_value());
-  EXPECT_FALSE(s.clipRegion.has_value());
-  EXPECT_FALSE(s.clientRegion.has_value());
+  EXPECT_FALSE(s.tools.pens[0].has_value());
+  EXPECT_FALSE(s.tools.brushes[0].has_value());
+  EXPECT_FALSE(s.tools.font.has_value());
+  EXPECT_FALSE(s.panel.clipRegion.has_value());
+  EXPECT_FALSE(s.screen.clientRegion.has_value());
 }
 
 TEST(Printing, BlackAndWhiteAndTheScreenStateComesBack) {
-  Print p({true, false});
+  Print p(Colour::BlackAndWhite);
   PlotSurface& s = p.surface;
-  EXPECT_EQ(s.colourOutput, 0);
+  EXPECT_EQ(s.print.colour, Colour::BlackAndWhite);
   EXPECT_FALSE(selectionAllowed(s));
-  EXPECT_EQ(s.penIndex, 0);
-  EXPECT_EQ(s.framePenIndex, 0);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.textColourIndex, 0);
-  EXPECT_EQ(s.savedFramePenIndex, 2);
-  EXPECT_EQ(s.savedTextColourIndex, 1);
-  EXPECT_EQ(linesStarting(p.printers.page.trace(), "TextColour"), "TextColour 0 0 0\n");
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.colours.framePen, Ink::Black);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.text, Ink::Black);
+  EXPECT_EQ(s.print.savedColours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.print.savedColours.text, Ink::DarkBlue);
+  EXPECT_EQ(linesStarting(p.page.trace(), "TextColour"), "TextColour 0 0 0\n");
+  // The window is cleared as for a colour print.
+  EXPECT_EQ(linesStarting(p.window.screen.trace(), "FillRgn"), "FillRgn 0 0 400 300 5\n");
   finishDrawing(s);
-  EXPECT_EQ(s.framePenIndex, 2);
-  EXPECT_EQ(s.textColourIndex, 1);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(p.window.boxes.back(), kFinished);
+  EXPECT_EQ(s.colours.framePen, Ink::DarkGreen);
+  EXPECT_EQ(s.colours.text, Ink::DarkBlue);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_TRUE(p.window.boxes.empty());
 }
 
-TEST(Printing, DeclinedPlotsOnTheWindow) {
-  Print p({false});
-  PlotSurface& s = p.surface;
-  EXPECT_EQ(p.window.boxes, std::vector<ShownBox>{kAskPrinter});
-  EXPECT_TRUE(p.printers.opened.empty());
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &p.window.screen);
-  EXPECT_EQ(s.deviceWidth, 400);
-  finishDrawing(s);
-  EXPECT_EQ(p.window.boxes.size(), 1u);  // no closing note
-  EXPECT_EQ(p.window.released, 1);
-}
-
-TEST(Printing, NameIsTheEntryUpToItsFirstComma) {
-  struct Case {
-    std::string entry, name;
-  };
-  const Case kCases[] = {
-      {"Laser,winspool,LPT1:", "Laser"},
-      {"Office printer", "Office printer"},
-      {",x", ""},
-      {std::string(98, 'p'), std::string(98, 'p')},
-      {std::string(99, 'p'), std::string(99, 'p')},
-      {std::string(120, 'p'), std::string(99, 'p')},
-  };
-  for (const auto& c : kCases) {
-    FakeWindow window;
-    FakePrinters access;
-    access.entry = c.entry;
-    InstalledPrinters installed(&access);
-    PlotSurface s(&window);
-    prepareDevice(s, 1);  // the question is declined
-    ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(window.boxes[0], (ShownBox{c.name, "Shall we print to "})) << c.entry;
-  }
-}
-
-TEST(Printing, NoDefaultPrinterSaysSoAndPrintsNothing) {
-  for (bool installed : {false, true}) {
-    SCOPED_TRACE(installed);
-    FakeWindow window;
-    FakePrinters access;
-    access.hasDefault = false;
-    InstalledPrinters install(installed ? &access : nullptr);
-    PlotSurface s(&window);
-    setPenWidth(s, 3);
-    EXPECT_FALSE(prepareDevice(s, 1));
-    EXPECT_EQ(window.boxes, (std::vector<ShownBox>{{"No default printer is set up", "Note"}}));
-    EXPECT_EQ(s.printMode, 0);
-    // The note is the whole answer: the window's screen target is neither taken nor drawn on.
-    EXPECT_EQ(s.dc, nullptr);
-    EXPECT_EQ(window.taken, 0);
-    EXPECT_EQ(window.invalidated, 0);
-    finishDrawing(s);
-    EXPECT_EQ(window.boxes.size(), 1u);
-    EXPECT_TRUE(access.opened.empty());
-    EXPECT_EQ(window.screen.trace(), "");
-  }
-}
-
-TEST(Printing, PrinterThatCannotBeOpenedIsReported) {
+TEST(ClearWindow, FillsTheClientAreaAndGivesEverythingBack) {
   FakeWindow window;
-  FakePrinters access;
-  access.opens = false;
-  InstalledPrinters installed(&access);
-  window.answers = {true, false};
   PlotSurface s(&window);
-  EXPECT_FALSE(prepareDevice(s, 1));  // nothing is to be drawn after the note
-  EXPECT_EQ(window.boxes, (std::vector<ShownBox>{
-                              kAskPrinter,
-                              kAskColour,
-                              {"The printer could not be opened; nothing was printed", "Note"}}));
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.dc, &window.screen);
-  finishDrawing(s);
-  EXPECT_EQ(window.boxes.size(), 3u);
-}
-
-TEST(Printing, FailedJobIsReportedInsteadOfTheClosingNote) {
-  Print p({true, true});
-  p.printers.finishes = false;
-  finishDrawing(p.surface);
-  EXPECT_EQ(p.printers.finished, 1);
-  ASSERT_EQ(p.window.boxes.size(), 3u);
-  EXPECT_EQ(
-      p.window.boxes[2],
-      (ShownBox{"The printer could not finish the page; it may not have been printed", "Note"}));
-  EXPECT_EQ(p.surface.printMode, 0);
-  EXPECT_EQ(p.window.released, 1);
+  setPenWidth(s, kPrinterPenWidth);
+  clearWindow(s);
+  EXPECT_EQ(window.screen.trace(), "Font \"Times New Roman\" -13 8\nFillRgn 0 0 400 300 5\n");
+  EXPECT_EQ(window.taken, 1);
+  EXPECT_EQ(window.invalidated, 1);
+  EXPECT_EQ(window.released, 1);
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_FALSE(s.tools.pens[0].has_value());
+  EXPECT_TRUE(window.boxes.empty());
 }
 
 TEST(SetPenWidth, RemakesEveryPenAndSelectsPenZeroOnThePrinter) {
-  Print p({true, true});
-  p.printers.page.clear();
+  Print p(Colour::Full);
+  p.page.clear();
   p.window.screen.clear();
   setPenWidth(p.surface, 5);
-  for (const auto& pen : p.surface.pens) EXPECT_EQ(pen->width, 5);
-  EXPECT_EQ(p.printers.page.trace(), "Pen 0\n");
+  for (const auto& pen : p.surface.tools.pens) EXPECT_EQ(pen->width, 5);
+  EXPECT_EQ(p.page.trace(), "Pen 0\n");
   EXPECT_EQ(p.window.screen.trace(), "");
 
   Screen screen;
   setPenWidth(screen.surface, 2);
-  EXPECT_EQ(screen.surface.pens[15]->width, 2);
+  EXPECT_EQ(screen.surface.tools.pens[15]->width, 2);
   EXPECT_EQ(screen.trace(), "");  // nothing is selected on the screen
 }
 

@@ -1,6 +1,6 @@
-// A window and printers for tests: the window's screen target is a recording target, the
-// questions are answered from a script and every box shown is written down; the printers give a
-// chosen name and jobs that record onto their own target.
+// A window, print jobs and printers for tests: the window's screen target is a recording
+// target, the questions are answered from a script and every box shown is written down; a job
+// records onto a page target of its own, and the printers give a chosen name and such jobs.
 #pragma once
 
 #include <cstdio>
@@ -92,11 +92,4 @@ class FakePrinters : public Printers {
   RecordingTarget page;
   std::vector<std::string> opened;
   int finished = 0;
-};
-
-// Installs printers for one test and takes them away again.
-class InstalledPrinters {
- public:
-  explicit InstalledPrinters(Printers* access) { setPrinters(access); }
-  ~InstalledPrinters() { setPrinters(nullptr); }
 };

@@ -13,25 +13,35 @@
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/world_mapping.h"
+#include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
 namespace {
 
-// Fresh sheets, calculator and shell flags, and a 400 x 300 plot window.
+// Fresh sheets and calculator, and a 400 x 300 plot window with its plot state.
 struct Plot : testing::Test {
   Plot() {
     resetSheets();
     clearVariables();
-    plotState() = PlotState{};
   }
-  ~Plot() override {
-    resetSheets();
-    plotState() = PlotState{};
-  }
+  ~Plot() override { resetSheets(); }
   std::string trace() const { return window.screen.trace(); }
+  // A plot on the printer medium onto `page` (null: the print was declined).
+  void print(PrintJob* onto, Colour colour = Colour::Full) {
+    PlotRequest request = plotter.request(PlotMode::Full, Medium::Printer);
+    request.page = onto;
+    request.colour = colour;
+    plotGraphs(surface, request);
+  }
 
   FakeWindow window{400, 300};
   PlotSurface surface{&window};
+  Plotter plotter;
+  // A 400 x 300 page, so that its panels are the window's.
+  RecordingTarget page;
+  bool pageFinishes = true;
+  int pagesFinished = 0;
+  FakeJob job{page, Size{400, 300}, pageFinishes, pagesFinished};
 };
 
 // A percentage rectangle on the 400 x 300 target as its clip line.
@@ -65,42 +75,40 @@ constexpr LayoutCase kLayouts[] = {
 TEST_F(Plot, PanelLayoutOnTheScreen) {
   for (const auto& c : kLayouts) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[6], c.nf);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
     window.screen.clear();
-    plotState().plotted = 0;
-    plotGraphs(surface, 0, 0);
+    plotter.state.plotted = false;
+    plotter.full(surface);
     EXPECT_EQ(distinctClips(trace()), clipOf(10, 75, 20, c.graphTop) +
                                           clipOf(77, 98, 20, c.parameterTop) +
                                           clipOf(10, 75, c.legendBottom, 90));
-    EXPECT_EQ(plotState().plotted, 1);
+    EXPECT_TRUE(plotter.state.plotted);
     window.screen.clear();
-    plotGraphs(surface, 1, 0);
+    plotter.readOut(surface);
     EXPECT_EQ(distinctClips(trace()),
               clipOf(10, 75, 20, c.graphTop) + clipOf(77, 98, c.readoutBottom, 90));
   }
 }
 
 TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
-  FakePrinters access;
-  access.pageSize = Size{400, 300};
-  InstalledPrinters installed(&access);
-  window.answers = {true, true};
-  plotGraphs(surface, 0, 1);
-  EXPECT_EQ(distinctClips(access.page.trace()),
+  print(&job);
+  EXPECT_EQ(distinctClips(page.trace()),
             clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
-  EXPECT_EQ(plotState().plotted, 0);  // a print does not make the window plotted
-  EXPECT_EQ(window.boxes.back(), (ShownBox{"Printing is Finished", "Note"}));
-  EXPECT_EQ(surface.penWidth, 1);
-  EXPECT_EQ(surface.dc, nullptr);
+  EXPECT_FALSE(plotter.state.plotted);  // a print does not make the window plotted
+  EXPECT_EQ(surface.tools.penWidth, 1);
+  EXPECT_EQ(surface.device.dc, nullptr);
+  // The surface is finished and the page left alone: the job is its opener's to finish.
+  EXPECT_EQ(pagesFinished, 0);
+  EXPECT_TRUE(window.boxes.empty());
+  EXPECT_EQ(window.taken, window.released);
 }
 
 TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
-  FakePrinters access;
-  InstalledPrinters installed(&access);
-  window.answers = {true, false};
-  setRowValue(fdataSheet().rows[6], "5");
-  plotGraphs(surface, 0, 1);
-  const std::string page = access.page.trace();
+  RecordingTarget paper;
+  FakeJob large(paper, Size{4800, 6400}, pageFinishes, pagesFinished);
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
+  print(&large, Colour::BlackAndWhite);
+  const std::string page = paper.trace();
   struct Only {
     const char *prefix, *line;
   };
@@ -118,81 +126,59 @@ TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   EXPECT_EQ(linesStarting(page, "FillRgn"), "");  // panels are not filled
 }
 
-TEST_F(Plot, DeclinedPrintPlotsOnTheWindowWithoutANote) {
-  FakePrinters access;
-  InstalledPrinters installed(&access);
-  window.answers = {false};
-  plotGraphs(surface, 0, 1);
-  EXPECT_NE(linesStarting(trace(), "LineTo"), "");
-  EXPECT_EQ(window.boxes.size(), 1u);
-  EXPECT_EQ(plotState().plotted, 0);
-}
-
-TEST_F(Plot, PrintThatEndsWithANoteDrawsNothing) {
-  // No printers at all, none set as default, and one that cannot be opened.
-  for (int c = 0; c < 3; ++c) {
-    SCOPED_TRACE(c);
-    FakePrinters access;
-    access.hasDefault = c != 1;
-    access.opens = false;
-    InstalledPrinters installed(c == 0 ? nullptr : &access);
-    window.screen.clear();
-    window.boxes.clear();
-    window.answers = {true, true};
-    plotGraphs(surface, 0, 1);
-    EXPECT_EQ(window.boxes.back().caption, "Note");
-    // Only the client area's fill, made before the questions, when there were questions.
-    const std::string drawn = trace();
-    EXPECT_EQ(linesStarting(drawn, "FillRgn"), c == 2 ? "FillRgn 0 0 400 300 5\n" : "");
-    for (const char* op : {"Rectangle", "TextOut", "LineTo", "MoveTo"}) {
-      EXPECT_EQ(linesStarting(drawn, op), "") << op;
-    }
-    EXPECT_EQ(access.page.trace(), "");
-    EXPECT_EQ(surface.penWidth, 1);
-    EXPECT_EQ(surface.dc, nullptr);
-  }
-  EXPECT_EQ(window.taken, window.released);
+// A declined print: the plot goes onto the window, laid out and drawn as on paper.
+TEST_F(Plot, PrinterMediumWithoutAPagePlotsOnTheWindow) {
+  print(nullptr);
+  const std::string drawn = trace();
+  EXPECT_NE(linesStarting(drawn, "LineTo"), "");
+  EXPECT_EQ(distinctClips(drawn),
+            clipOf(10, 75, 35, 81) + clipOf(77, 98, 35, 66) + clipOf(10, 75, 83, 90));
+  EXPECT_TRUE(window.boxes.empty());
+  EXPECT_FALSE(plotter.state.plotted);
+  EXPECT_EQ(surface.tools.penWidth, 1);
+  EXPECT_EQ(surface.device.dc, nullptr);
+  EXPECT_EQ(page.trace(), "");
 }
 
 TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   struct Case {
     const char* nf;
-    int toPrinter;
-    bool colour;
+    Medium medium;
+    Colour colour;
     const char* title;  // the band's clip, the colours and the text, in trace lines
   };
   // The legend's top edge is at 90 %, row 30 of 300, in every layout. The title is centred on
   // the graph panel's middle, x 170 (19 characters of 8: from 94), and in the band above row 30
   // (16 high: from 7). A print's 3-unit pens paint one row above the edge: its band ends at 29.
   constexpr Case kCases[] = {
-      {"0", 0, true,
+      {"0", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", 0, true,
+      {"1", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"5", 0, true,
+      {"5", Medium::Screen, Colour::Full,
        "Clip 0 0 400 30\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 7 \"Parabola and cosine\"\n"},
-      {"1", 1, true,
+      {"1", Medium::Printer, Colour::Full,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 160\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
-      {"5", 1, false,
+      {"5", Medium::Printer, Colour::BlackAndWhite,
        "Clip 0 0 400 29\nBkColour 255 255 255\nTextColour 0 0 0\n"
        "TextOut 94 6 \"Parabola and cosine\"\n"},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string("nf ") + c.nf + (c.toPrinter ? " printed" : ""));
+    SCOPED_TRACE(std::string("nf ") + c.nf + (c.medium == Medium::Printer ? " printed" : ""));
     resetSheets();
-    setRowValue(fdataSheet().rows[6], c.nf);
-    setRowValue(gdataSheet().rows[13], "Parabola and cosine");
-    FakePrinters access;
-    access.pageSize = Size{400, 300};
-    InstalledPrinters installed(&access);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(gdataSheet().rows[kGdataTitle], "Parabola and cosine");
     window.screen.clear();
-    window.answers = {true, c.colour};
-    plotGraphs(surface, 0, c.toPrinter);
-    const std::string drawn = c.toPrinter ? access.page.trace() : trace();
+    page.clear();
+    PlotRequest request = plotter.request(PlotMode::Full, c.medium);
+    if (c.medium == Medium::Printer) request.page = &job;
+    request.colour = c.colour;
+    plotGraphs(surface, request);
+    const std::string drawn = c.medium == Medium::Printer ? page.trace() : trace();
     const std::size_t at = drawn.find(c.title);
     ASSERT_NE(at, std::string::npos) << drawn.substr(drawn.rfind("Clip"));
     // Drawn once, and after every panel's fill (a black-and-white print fills none) and outline.
@@ -211,16 +197,16 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   // The default, empty title draws nothing in the band.
   resetSheets();
   window.screen.clear();
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   EXPECT_EQ(trace().find("Clip 0 0 "), std::string::npos);
 }
 
 // Without ticks and axes, every pen followed by a move starts a curve.
 void plainFrame() {
-  setRowValue(gdataSheet().rows[3], "0");  // y 0..2: no x axis
-  setRowValue(gdataSheet().rows[5], "4");
-  setRowValue(gdataSheet().rows[6], "0");
-  setRowValue(gdataSheet().rows[8], "0");
+  setRowValue(gdataSheet().rows[kGdataY0], "0");  // y 0..2: no x axis
+  setRowValue(gdataSheet().rows[kGdataN], "4");
+  setRowValue(gdataSheet().rows[kGdataT1], "0");
+  setRowValue(gdataSheet().rows[kGdataT2], "0");
 }
 
 std::string curveStarts(const std::string& trace) {
@@ -236,15 +222,15 @@ std::string curveStarts(const std::string& trace) {
 
 TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
   plainFrame();
-  setRowValue(fdataSheet().rows[6], "5");
-  plotGraphs(surface, 0, 0);
+  setRowValue(fdataSheet().rows[kFdataNf], "5");
+  plotter.full(surface);
   EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
 }
 
 TEST_F(Plot, CurvePointsAndLegendColours) {
-  setRowValue(gdataSheet().rows[5], "4");
-  setRowValue(fdataSheet().rows[7], "y1 = x/5");
-  plotGraphs(surface, 0, 0);
+  setRowValue(gdataSheet().rows[kGdataN], "4");
+  setRowValue(fdataSheet().rows[kFdataY1], "y1 = x/5");
+  plotter.full(surface);
   const std::string t = trace();
   // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
   const std::size_t curve = t.find("Pen 13\n");
@@ -260,11 +246,11 @@ TEST_F(Plot, CurvePointsAndLegendColours) {
 
 TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
   plainFrame();
-  setRowValue(gdataSheet().rows[4], "10");  // y 0..10
-  setRowValue(fdataSheet().rows[6], "2");
-  setRowValue(fdataSheet().rows[7], "z + 1, z = y1");
-  setRowValue(fdataSheet().rows[8], "z + 1, z = y2");
-  plotGraphs(surface, 0, 0);
+  setRowValue(gdataSheet().rows[kGdataY1], "10");  // y 0..10
+  setRowValue(fdataSheet().rows[kFdataNf], "2");
+  setRowValue(fdataSheet().rows[kFdataY1], "z + 1, z = y1");
+  setRowValue(fdataSheet().rows[kFdataY1 + 1], "z + 1, z = y2");
+  plotter.full(surface);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =
       "MoveTo 40 223\nLineTo 105 205\nLineTo 170 188\nLineTo 235 170\nLineTo 300 153\n";
@@ -275,12 +261,11 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
 }
 
 TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
-  setRowValue(fdataSheet().rows[7], "x*x");
-  plotGraphs(surface, 0, 0);
+  setRowValue(fdataSheet().rows[kFdataY1], "x*x");
+  plotter.full(surface);
   window.screen.clear();
-  plotState().mouseX = 66;   // x = 1 on the 40..300 panel over 0..10
-  plotState().mouseY = 500;  // below the panel: y0
-  plotGraphs(surface, 1, 0);
+  plotter.mouse = {66, 500};  // x = 1 on the 40..300 panel over 0..10, y0 below the panel
+  plotter.readOut(surface);
   EXPECT_EQ(linesStarting(trace(), "TextOut"),
             "TextOut 316 35 \"x = 1.00000\"\n"
             "TextOut 316 51 \"Y = -2.00000\"\n"
@@ -299,18 +284,17 @@ TEST_F(Plot, CommentedFormulaPlotsAndReadsOutAsWithout) {
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(lines[i]);
     clearVariables();
-    plotState() = PlotState{};
+    plotter.state = PlotState{};
     window.screen.clear();
     setRowLine(fdataSheet().rows[kFdataY1], lines[i]);
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     const std::string t = trace();
     const std::size_t curve = t.find("Pen 13\n");
     ASSERT_NE(curve, std::string::npos);
     curves[i] = t.substr(curve, t.find("Brush 4") - curve);
     window.screen.clear();
-    plotState().mouseX = 66;  // x = 1
-    plotState().mouseY = 500;
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {66, 500};  // x = 1
+    plotter.readOut(surface);
     readouts[i] = linesStarting(trace(), "TextOut");
   }
   EXPECT_EQ(curves[1], curves[0]);
@@ -327,12 +311,11 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   constexpr Case kCases[] = {{"3", 5, "f3(x) = "}, {"0", 2, "Y = "}, {"-1", 2, "Y = "}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[6], c.nf);
-    plotGraphs(surface, 0, 0);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    plotter.full(surface);
     window.screen.clear();
-    plotState().mouseX = 0;  // left of the panel: x0
-    plotState().mouseY = 0;  // above it: y1
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {0, 0};  // left of the panel: x0, above it: y1
+    plotter.readOut(surface);
     const std::string texts = linesStarting(trace(), "TextOut");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), '\n'), c.lines);
     EXPECT_NE(texts.find("\"x = 0.00000\""), std::string::npos);
@@ -343,23 +326,23 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
 }
 
 TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(trace(), "");
-  plotGraphs(surface, 0, 0);
-  plotState().plotted = 0;  // the window was resized
+  plotter.full(surface);
+  plotter.state.plotted = false;  // the window was resized
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(trace(), "");
-  plotState().plotted = 1;
-  plotGraphs(surface, 1, 0);
+  plotter.state.plotted = true;
+  plotter.readOut(surface);
   EXPECT_NE(trace(), "");
 }
 
 TEST_F(Plot, ReadOutLineTooLongIsCut) {
-  setRowValue(fdataSheet().rows[7], "1e100");
-  plotGraphs(surface, 0, 0);
+  setRowValue(fdataSheet().rows[kFdataY1], "1e100");
+  plotter.full(surface);
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   const std::string texts = linesStarting(trace(), "TextOut");
   const std::size_t at = texts.find("\"f1(x) = 1");
   ASSERT_NE(at, std::string::npos);
@@ -392,16 +375,16 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
-    setRowValue(gdataSheet().rows[1], c.x0);
-    setRowValue(gdataSheet().rows[2], c.x1);
-    setRowValue(gdataSheet().rows[3], c.y0);
-    setRowValue(gdataSheet().rows[4], c.y1);
-    setRowValue(gdataSheet().rows[5], c.n);
+    setRowValue(gdataSheet().rows[kGdataX0], c.x0);
+    setRowValue(gdataSheet().rows[kGdataX1], c.x1);
+    setRowValue(gdataSheet().rows[kGdataY0], c.y0);
+    setRowValue(gdataSheet().rows[kGdataY1], c.y1);
+    setRowValue(gdataSheet().rows[kGdataN], c.n);
     window.screen.clear();
-    plotState().plotted = 0;
-    plotGraphs(surface, 0, 0);
-    EXPECT_EQ(plotState().plotted, 1);
-    EXPECT_EQ(surface.pointCount, std::atoi(c.n));
+    plotter.state.plotted = false;
+    plotter.full(surface);
+    EXPECT_TRUE(plotter.state.plotted);
+    EXPECT_EQ(surface.world.pointCount, std::atoi(c.n));
     EXPECT_EQ(beyondDeviceLimit(window.screen), "");
     const std::string curve = firstCurve(trace());
     EXPECT_EQ(countLines(curve, "MoveTo"), c.moves);
@@ -412,23 +395,22 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     EXPECT_NE(written.find(" \"y1   = sin(a*x)\"\n"), std::string::npos) << written;
 
     window.screen.clear();
-    plotState().mouseX = 100;
-    plotState().mouseY = 100;
-    plotGraphs(surface, 1, 0);
+    plotter.mouse = {100, 100};
+    plotter.readOut(surface);
     EXPECT_EQ(beyondDeviceLimit(window.screen), "");
     const std::string texts = linesStarting(trace(), "TextOut");
     EXPECT_EQ(countLines(texts, "TextOut"), 5);  // x, Y, f1 and its two derivatives
     EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
-  setRowValue(fdataSheet().rows[6], "-2000000000");  // the layout formulas leave int
+  setRowValue(fdataSheet().rows[kFdataNf], "-2000000000");  // the layout formulas leave int
   window.screen.clear();
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
   EXPECT_EQ(firstCurve(trace()), "");  // no graphs, so no curve
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(plotter.state.plotted);
   window.screen.clear();
-  plotGraphs(surface, 1, 0);
+  plotter.readOut(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
   EXPECT_EQ(countLines(trace(), "TextOut"), 2);  // x and Y only
 }
@@ -468,7 +450,7 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.n);
     Screen screen;
-    setPanel(screen.surface, 10, 75, 20, 69, 1);
+    setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
     setWorld(screen.surface, 0, 10, 0, 1, c.n);
     screen.forget();
     TableSampler sampler(c.values);
@@ -480,7 +462,7 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
 
 TEST_F(Plot, PlotCurveComputesEveryXAfresh) {
   Screen screen;
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   setWorld(screen.surface, 0, 1, 0, 1, 10);
   TableSampler sampler({0.5});
   plotCurve(screen.surface, sampler, 0, 1, 10);
@@ -503,11 +485,11 @@ class CountingTarget : public RecordingTarget {
 TEST_F(Plot, MillionStepCurve) {
   CountingTarget counter;
   PlotSurface s;
-  s.dc = &counter;
-  s.deviceWidth = 400;
-  s.deviceHeight = 300;
-  s.deviceAspect = 0.75;
-  setPanel(s, 10, 75, 20, 69, 1);
+  s.device.dc = &counter;
+  s.device.width = 400;
+  s.device.height = 300;
+  s.device.aspect = 0.75;
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
   setWorld(s, 0, 10, 0, 1, 1000000);
   class Constant : public CurveSampler {
    public:
@@ -518,7 +500,7 @@ TEST_F(Plot, MillionStepCurve) {
   EXPECT_EQ(counter.lines, 1000000);
   EXPECT_EQ(counter.lastX, 300);
   EXPECT_EQ(counter.lastY, 93);
-  s.dc = nullptr;
+  s.device.dc = nullptr;
 }
 
 }  // namespace

@@ -11,12 +11,10 @@
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
+#include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
 namespace {
-
-constexpr int kNfRow = 6;  // fdata
-constexpr int kNRow = 5;   // gdata
 
 // Writes down every call; stops at report `stopAt` (1 for the first; 0 never), by its answer or
 // by asking for a stop as a window would from inside the report.
@@ -28,7 +26,7 @@ class RecordingProgress : public PlotProgress {
     ++reports;
     if (reports != stopAt) return true;
     if (byRequest) {
-      requestPlotStop();
+      requestStop();
       return true;
     }
     return false;
@@ -45,25 +43,20 @@ struct Progress : testing::Test {
   Progress() {
     resetSheets();
     clearVariables();
-    plotState() = PlotState{};
-    setPlotProgress(&progress);
+    plotter.progress = &progress;
   }
-  ~Progress() override {
-    setPlotProgress(nullptr);
-    clearPlotStop();
-    resetSheets();
-    plotState() = PlotState{};
-  }
+  ~Progress() override { resetSheets(); }
 
   // A full plot on a fresh 400 x 300 screen; its trace.
   std::string plot() {
     FakeWindow window(400, 300);
     PlotSurface surface(&window);
-    plotGraphs(surface, 0, 0);
+    plotter.full(surface);
     return window.screen.trace();
   }
 
   RecordingProgress progress;
+  Plotter plotter;
 };
 
 int countOf(const std::string& trace, const std::string& piece, std::size_t from = 0) {
@@ -97,17 +90,17 @@ TEST_F(Progress, ReportsEveryChunkOfSamplesAndDrawsAsWithout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + ", n " + c.n);
-    setRowValue(fdataSheet().rows[kNfRow], c.nf);
-    setRowValue(gdataSheet().rows[kNRow], c.n);
+    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(gdataSheet().rows[kGdataN], c.n);
     progress.calls.clear();
     const std::string reported = plot();
     EXPECT_EQ(progress.calls, c.calls);
-    EXPECT_EQ(plotState().plotted, 1);
-    EXPECT_FALSE(plotStopRequested());
+    EXPECT_TRUE(plotter.state.plotted);
+    EXPECT_FALSE(progress.stopRequested());
 
-    setPlotProgress(nullptr);
+    plotter.progress = nullptr;
     EXPECT_EQ(plot(), reported) << "the same drawing with and without progress";
-    setPlotProgress(&progress);
+    plotter.progress = &progress;
   }
 }
 
@@ -124,15 +117,15 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
       {1, true, 4095},          // the same, asked for from inside the report
       {2, false, 5000 + 3190},  // graph 1 whole, then 8192 - 5001 = 3191 samples of graph 2
   };
-  setRowValue(fdataSheet().rows[kNfRow], "2");
-  setRowValue(gdataSheet().rows[kNRow], "5000");
+  setRowValue(fdataSheet().rows[kFdataNf], "2");
+  setRowValue(gdataSheet().rows[kGdataN], "5000");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stopAt);
     progress.calls.clear();
     progress.reports = 0;
     progress.stopAt = c.stopAt;
     progress.byRequest = c.byRequest;
-    plotState().plotted = 1;  // from an earlier plot
+    plotter.state.plotted = true;  // from an earlier plot
     const std::string trace = plot();
     const std::size_t curves = trace.find("Pen 13\n");
     ASSERT_NE(curves, std::string::npos);
@@ -142,26 +135,25 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
     EXPECT_EQ(trace.find("y1   = "), std::string::npos);
     EXPECT_EQ(progress.calls.size(), std::size_t(c.stopAt) + 2);
     EXPECT_EQ(progress.calls.back(), "end");
-    EXPECT_TRUE(plotStopRequested());
-    EXPECT_EQ(plotState().plotted, 0) << "a stopped plot is no plot for the read-out";
+    EXPECT_TRUE(progress.stopRequested());
+    EXPECT_FALSE(plotter.state.plotted) << "a stopped plot is no plot for the read-out";
   }
   // The next plot starts afresh and runs to its end.
   progress.stopAt = 0;
   const std::string whole = plot();
-  EXPECT_FALSE(plotStopRequested());
+  EXPECT_FALSE(progress.stopRequested());
   EXPECT_NE(whole.find("a    = 1"), std::string::npos);
-  EXPECT_EQ(plotState().plotted, 1);
+  EXPECT_TRUE(plotter.state.plotted);
 }
 
 TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
-  setRowValue(gdataSheet().rows[kNRow], "100000");
+  setRowValue(gdataSheet().rows[kGdataN], "100000");
   FakeWindow window(400, 300);
   PlotSurface surface(&window);
-  plotGraphs(surface, 0, 0);
+  plotter.full(surface);
   progress.calls.clear();
-  plotState().mouseX = 100;
-  plotState().mouseY = 100;
-  plotGraphs(surface, 1, 0);
+  plotter.mouse = {100, 100};
+  plotter.readOut(surface);
   CurveSampler sampler(fdataSheet());
   sampler.graphIndex = 1;
   plotCurve(surface, sampler, 0, 10, 100000);

@@ -28,98 +28,116 @@ TEST(SetPanel, EdgesCursorAndAspect) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.bottom << " " << c.top);
     Screen screen(c.width, c.height);
     PlotSurface& s = screen.surface;
-    setPanel(s, c.left, c.right, c.bottom, c.top, 1);
-    EXPECT_EQ(s.panelLeft, c.panelLeft);
-    EXPECT_EQ(s.panelRight, c.panelRight);
-    EXPECT_EQ(s.panelTop, c.panelTop);
-    EXPECT_EQ(s.panelBottom, c.panelBottom);
-    EXPECT_EQ(s.panelWidth, c.panelRight - c.panelLeft);
-    EXPECT_EQ(s.panelHeight, c.panelBottom - c.panelTop);
-    EXPECT_EQ(s.panelRect, (Rect{c.panelLeft, c.panelTop, c.panelRight, c.panelBottom}));
-    EXPECT_DOUBLE_EQ(s.panelAspect, c.aspect);
-    EXPECT_EQ(s.lineStartX, c.panelLeft + 8);
-    EXPECT_EQ(s.cursorX, c.panelLeft + 8);
-    EXPECT_EQ(s.cursorY, c.panelTop + 16);
-    EXPECT_EQ(s.clipActive, 1);
+    setPanel(s, {c.left, c.right, c.bottom, c.top}, Clip::On);
+    EXPECT_EQ(s.panel.left, c.panelLeft);
+    EXPECT_EQ(s.panel.right, c.panelRight);
+    EXPECT_EQ(s.panel.top, c.panelTop);
+    EXPECT_EQ(s.panel.bottom, c.panelBottom);
+    EXPECT_EQ(s.panel.width, c.panelRight - c.panelLeft);
+    EXPECT_EQ(s.panel.height, c.panelBottom - c.panelTop);
+    EXPECT_EQ(s.panel.rect, (Rect{c.panelLeft, c.panelTop, c.panelRight, c.panelBottom}));
+    EXPECT_DOUBLE_EQ(s.panel.aspect, c.aspect);
+    EXPECT_EQ(s.text.lineStartX, c.panelLeft + 8);
+    EXPECT_EQ(s.text.cursorX, c.panelLeft + 8);
+    EXPECT_EQ(s.text.cursorY, c.panelTop + 16);
+    EXPECT_EQ(s.panel.clip, Clip::On);
   }
 }
 
 TEST(SetPanel, SelectsBrushColoursAndClip) {
   Screen screen;
-  screen.surface.brushIndex = 6;
-  screen.surface.textColourIndex = 2;
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
+  screen.surface.colours.brush = Paper::GraphPanel;
+  screen.surface.colours.text = Ink::DarkGreen;
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   EXPECT_EQ(screen.trace(),
             "Brush 6\nBkColour 253 254 218\nTextColour 0 160 0\nClip 40 93 300 240\n");
   screen.forget();
-  setPanel(screen.surface, 10, 75, 20, 69, 0);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::Off);
   EXPECT_EQ(linesStarting(screen.trace(), "Clip"), "Clip off\n");
-  EXPECT_EQ(screen.surface.clipActive, 0);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::Off);
 }
 
 TEST(OpenPanel, WithoutDecorationKeepsTheSpecCursor) {
   Screen screen;
-  PanelSpec spec{10, 75, 20, 69, 3, 12, 1, 2, 123, 45};
-  openPanel(screen.surface, spec, 0);
-  EXPECT_EQ(screen.surface.cursorX, 123);
-  EXPECT_EQ(screen.surface.cursorY, 45);
-  EXPECT_EQ(screen.surface.lineStartX, 48);
-  EXPECT_EQ(screen.surface.brushIndex, 3);
-  EXPECT_EQ(screen.surface.framePenIndex, 12);
-  EXPECT_EQ(screen.surface.penIndex, 1);
-  EXPECT_EQ(screen.surface.textColourIndex, 2);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Legend,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkGreen},
+                 .cursorX = 123,
+                 .cursorY = 45};
+  openPanel(screen.surface, spec, Decoration::None);
+  EXPECT_EQ(screen.surface.text.cursorX, 123);
+  EXPECT_EQ(screen.surface.text.cursorY, 45);
+  EXPECT_EQ(screen.surface.text.lineStartX, 48);
+  EXPECT_EQ(screen.surface.colours.brush, Paper::Legend);
+  EXPECT_EQ(screen.surface.colours.framePen, Ink::Cyan);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::DarkBlue);
+  EXPECT_EQ(screen.surface.colours.text, Ink::DarkGreen);
   EXPECT_EQ(linesStarting(screen.trace(), "Rectangle"), "");
 }
 
 TEST(OpenPanel, DecoratedFillsFramesAndPlacesCursorAThirdLineDown) {
   Screen screen;
-  PanelSpec spec{10, 75, 20, 69, 2, 12, 1, 1, 1, 1};
-  openPanel(screen.surface, spec, 1);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Readout,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkBlue},
+                 .cursorX = 1,
+                 .cursorY = 1};
+  openPanel(screen.surface, spec, Decoration::FillAndFrame);
   EXPECT_EQ(screen.trace(),
             "Brush 2\nBkColour 255 230 255\nTextColour 0 0 160\nClip 40 93 300 240\n"
             "Brush 2\nFillRgn 40 93 300 240 2\n"
             "Clip off\nPen 12\nRectangle 40 93 300 240\nClip 40 93 300 240\nPen 1\n");
-  EXPECT_EQ(screen.surface.cursorX, 48);
-  EXPECT_EQ(screen.surface.cursorY, 93 + 5);
+  EXPECT_EQ(screen.surface.text.cursorX, 48);
+  EXPECT_EQ(screen.surface.text.cursorY, 93 + 5);
   EXPECT_EQ(spec.cursorX, 48);
   EXPECT_EQ(spec.cursorY, 98);
 }
 
 TEST(Selection, OutOfTableIndicesChangeNothing) {
   Screen screen;
-  screen.surface.penIndex = 3;
-  screen.surface.brushIndex = 4;
-  selectPen(screen.surface, 16);
-  selectPen(screen.surface, -1);
-  selectBrush(screen.surface, 10);
-  fillPanel(screen.surface, 10);
+  screen.surface.colours.pen = Ink::DarkRed;
+  screen.surface.colours.brush = Paper::Parameters;
+  selectPen(screen.surface, static_cast<Ink>(16));
+  selectPen(screen.surface, static_cast<Ink>(-1));
+  selectBrush(screen.surface, static_cast<Paper>(10));
+  fillPanel(screen.surface, static_cast<Paper>(10));
   EXPECT_EQ(screen.trace(), "");
-  EXPECT_EQ(screen.surface.penIndex, 3);
-  EXPECT_EQ(screen.surface.brushIndex, 4);
-  selectPen(screen.surface, 15);
-  selectBrush(screen.surface, 9);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::DarkRed);
+  EXPECT_EQ(screen.surface.colours.brush, Paper::Parameters);
+  selectPen(screen.surface, Ink::White);
+  selectBrush(screen.surface, Paper::Pink);
   EXPECT_EQ(screen.trace(), "Pen 15\nBrush 9\n");
 }
 
 TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
   Screen screen;
   PlotSurface& s = screen.surface;
-  s.printMode = 1;
-  s.colourOutput = 0;
-  s.penIndex = 0;
-  s.framePenIndex = 0;
-  s.brushIndex = 5;
-  s.textColourIndex = 0;
+  s.device.medium = Medium::Printer;
+  s.print.colour = Colour::BlackAndWhite;
+  s.colours.pen = Ink::Black;
+  s.colours.framePen = Ink::Black;
+  s.colours.brush = Paper::White;
+  s.colours.text = Ink::Black;
   EXPECT_FALSE(selectionAllowed(s));
-  selectPen(s, 13);
-  selectBrush(s, 2);
-  fillPanel(s, 4);
-  PanelSpec spec{10, 75, 20, 69, 2, 12, 1, 1, 1, 1};
-  openPanel(s, spec, 1);
-  EXPECT_EQ(s.penIndex, 0);
-  EXPECT_EQ(s.framePenIndex, 0);
-  EXPECT_EQ(s.brushIndex, 5);
-  EXPECT_EQ(s.textColourIndex, 0);
+  selectPen(s, Ink::Magenta);
+  selectBrush(s, Paper::Readout);
+  fillPanel(s, Paper::Parameters);
+  PanelSpec spec{.place = {.left = 10, .right = 75, .bottom = 20, .top = 69},
+                 .colours = {.brush = Paper::Readout,
+                             .framePen = Ink::Cyan,
+                             .pen = Ink::DarkBlue,
+                             .text = Ink::DarkBlue},
+                 .cursorX = 1,
+                 .cursorY = 1};
+  openPanel(s, spec, Decoration::FillAndFrame);
+  EXPECT_EQ(s.colours.pen, Ink::Black);
+  EXPECT_EQ(s.colours.framePen, Ink::Black);
+  EXPECT_EQ(s.colours.brush, Paper::White);
+  EXPECT_EQ(s.colours.text, Ink::Black);
   // The white brush and black text are still put in place, and the border is drawn with the
   // pen already selected.
   EXPECT_EQ(screen.trace(),
@@ -129,63 +147,68 @@ TEST(Selection, BlackAndWhitePrintKeepsItsColours) {
 
 TEST(SelectionAllowed, ScreenOrColourPrint) {
   struct Case {
-    int printMode, colourOutput;
+    Medium medium;
+    Colour colour;
     bool allowed;
   };
-  constexpr Case kCases[] = {{0, 0, true}, {0, 1, true}, {1, 1, true}, {1, 0, false}};
+  constexpr Case kCases[] = {{Medium::Screen, Colour::BlackAndWhite, true},
+                             {Medium::Screen, Colour::Full, true},
+                             {Medium::Printer, Colour::Full, true},
+                             {Medium::Printer, Colour::BlackAndWhite, false}};
   for (const auto& c : kCases) {
     PlotSurface s;
-    s.printMode = c.printMode;
-    s.colourOutput = c.colourOutput;
-    EXPECT_EQ(selectionAllowed(s), c.allowed) << c.printMode << " " << c.colourOutput;
+    s.device.medium = c.medium;
+    s.print.colour = c.colour;
+    EXPECT_EQ(selectionAllowed(s), c.allowed)
+        << static_cast<int>(c.medium) << " " << static_cast<int>(c.colour);
   }
 }
 
 TEST(DrawBorder, RestoresClipAndPen) {
   Screen screen;
-  setPanel(screen.surface, 10, 75, 20, 69, 0);
-  selectPen(screen.surface, 7);
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::Off);
+  selectPen(screen.surface, Ink::Grey);
   screen.forget();
-  drawBorder(screen.surface, 3);
+  drawBorder(screen.surface, Ink::DarkRed);
   EXPECT_EQ(screen.trace(), "Pen 3\nRectangle 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, 0);
-  EXPECT_EQ(screen.surface.penIndex, 7);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::Off);
+  EXPECT_EQ(screen.surface.colours.pen, Ink::Grey);
 
-  setPanel(screen.surface, 10, 75, 20, 69, 1);
-  screen.surface.framePenIndex = 2;
+  setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
+  screen.surface.colours.framePen = Ink::DarkGreen;
   screen.forget();
-  drawBorder(screen.surface, -1);
+  drawBorder(screen.surface);
   EXPECT_EQ(screen.trace(),
             "Clip off\nPen 2\nRectangle 40 93 300 240\nClip 40 93 300 240\nPen 7\n");
-  EXPECT_EQ(screen.surface.clipActive, 1);
+  EXPECT_EQ(screen.surface.panel.clip, Clip::On);
 }
 
 TEST(Text, LinesAdvanceAndNewLineZeroReturnsToTheFirst) {
   Screen screen;
   PlotSurface& s = screen.surface;
-  setPanel(s, 10, 75, 20, 69, 1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
   screen.forget();
   drawText(s, "ab");
-  EXPECT_EQ(s.cursorX, 48 + 16);
-  EXPECT_EQ(s.cursorY, 109);
-  EXPECT_EQ(s.textExtent, (Size{16, 16}));
+  EXPECT_EQ(s.text.cursorX, 48 + 16);
+  EXPECT_EQ(s.text.cursorY, 109);
+  EXPECT_EQ(s.text.extent, (Size{16, 16}));
   drawText(s, "c");
   newLine(s, 1);
   drawText(s, "d");
   newLine(s, 2);
-  EXPECT_EQ(s.cursorX, 48);
-  EXPECT_EQ(s.cursorY, 109 + 3 * 16);
+  EXPECT_EQ(s.text.cursorX, 48);
+  EXPECT_EQ(s.text.cursorY, 109 + 3 * 16);
   newLine(s, 0);
-  EXPECT_EQ(s.cursorX, 48);
-  EXPECT_EQ(s.cursorY, 93 + 16);
+  EXPECT_EQ(s.text.cursorX, 48);
+  EXPECT_EQ(s.text.cursorY, 93 + 16);
   EXPECT_EQ(linesStarting(screen.trace(), "TextOut"),
             "TextOut 48 109 \"ab\"\nTextOut 64 109 \"c\"\nTextOut 48 125 \"d\"\n");
 }
 
 TEST(Text, EveryTextSetsThePanelColoursFirst) {
   Screen screen;
-  screen.surface.brushIndex = 3;
-  screen.surface.textColourIndex = 13;
+  screen.surface.colours.brush = Paper::Legend;
+  screen.surface.colours.text = Ink::Magenta;
   drawText(screen.surface, "q");
   printLine(screen.surface, "r");
   EXPECT_EQ(screen.trace(),
@@ -201,51 +224,51 @@ TEST(PrintLine, CutsAfter79Characters) {
   for (const auto& c : kCases) {
     Screen screen;
     PlotSurface& s = screen.surface;
-    setPanel(s, 10, 75, 20, 69, 1);
+    setPanel(s, {10, 75, 20, 69}, Clip::On);
     screen.forget();
     const std::string text(c.length, 'w');
     printLine(s, "%s", text.c_str());
     EXPECT_EQ(linesStarting(screen.trace(), "TextOut"),
               "TextOut 48 109 \"" + std::string(c.drawn, 'w') + "\"\n")
         << c.length;
-    EXPECT_EQ(s.cursorY, 109 + 16);
-    EXPECT_EQ(s.cursorX, 48);
-    EXPECT_EQ(s.textExtent.width, 8 * c.drawn);
+    EXPECT_EQ(s.text.cursorY, 109 + 16);
+    EXPECT_EQ(s.text.cursorX, 48);
+    EXPECT_EQ(s.text.extent.width, 8 * c.drawn);
   }
 }
 
 TEST(PlotSurface, CreationDefaults) {
   FakeWindow window;
   PlotSurface s(&window);
-  EXPECT_EQ(s.window, &window);
-  EXPECT_EQ(s.dc, nullptr);
-  EXPECT_EQ(s.printMode, 0);
-  EXPECT_EQ(s.penWidth, 1);
-  EXPECT_EQ(s.colourOutput, 1);
-  EXPECT_EQ(s.clipActive, 1);
-  EXPECT_EQ(s.deviceAspect, 1.0);
-  EXPECT_EQ(s.panelAspect, 1.0);
-  EXPECT_EQ(s.titlePercent, 50);
-  EXPECT_STREQ(s.numberFormat, "%.6g");
-  EXPECT_FALSE(s.pens[0].has_value());
-  EXPECT_FALSE(s.font.has_value());
-  EXPECT_FALSE(s.clipRegion.has_value());
+  EXPECT_EQ(s.device.window, &window);
+  EXPECT_EQ(s.device.dc, nullptr);
+  EXPECT_EQ(s.device.medium, Medium::Screen);
+  EXPECT_EQ(s.tools.penWidth, 1);
+  EXPECT_EQ(s.print.colour, Colour::Full);
+  EXPECT_EQ(s.panel.clip, Clip::On);
+  EXPECT_EQ(s.device.aspect, 1.0);
+  EXPECT_EQ(s.panel.aspect, 1.0);
+  EXPECT_EQ(s.labels.titlePercent, 50);
+  EXPECT_STREQ(s.labels.numberFormat, "%.6g");
+  EXPECT_FALSE(s.tools.pens[0].has_value());
+  EXPECT_FALSE(s.tools.font.has_value());
+  EXPECT_FALSE(s.panel.clipRegion.has_value());
 }
 
 TEST(PlotSurface, DrawingWithoutATargetDoesNothing) {
   PlotSurface s;
-  setPanel(s, 10, 75, 20, 69, 1);
-  drawBorder(s, -1);
+  setPanel(s, {10, 75, 20, 69}, Clip::On);
+  drawBorder(s);
   drawText(s, "x");
   printLine(s, "%d", 1);
-  EXPECT_EQ(s.cursorX, 0);  // nothing is measured
+  EXPECT_EQ(s.text.cursorX, 0);  // nothing is measured
 }
 
 TEST(PlotSurface, DeletingGivesBackTheScreenTarget) {
   FakeWindow window;
   {
     PlotSurface s(&window);
-    prepareDevice(s, 0);
+    prepareDevice(s);
     EXPECT_EQ(window.released, 0);
   }
   EXPECT_EQ(window.taken, 1);

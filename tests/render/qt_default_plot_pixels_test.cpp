@@ -15,6 +15,7 @@
 #include "render/plot_surface.h"
 #include "tests/gui_application.h"
 #include "tests/render/image_window.h"
+#include "tests/render/plotter.h"
 
 namespace {
 
@@ -55,11 +56,10 @@ class DefaultPlotPixels : public testing::TestWithParam<Size> {
   void SetUp() override {
     resetSheets();
     clearVariables();
-    plotState() = PlotState{};
     const Size size = GetParam();
     window = std::make_unique<ImageWindow>(size.width, size.height);
     PlotSurface surface(window.get());
-    plotGraphs(surface, 0, 0);
+    Plotter().full(surface);
     finishDrawing(surface);
     // nf 1 on the screen: k = 81, g = 15, base 20.
     graph = edgesOf(size.width, size.height, 10, 75, 20, 81);
@@ -67,7 +67,6 @@ class DefaultPlotPixels : public testing::TestWithParam<Size> {
     legend = edgesOf(size.width, size.height, 10, 75, 83, 90);
     readOut = edgesOf(size.width, size.height, 77, 98, 68, 90);
   }
-  void TearDown() override { plotState() = PlotState{}; }
 
   Rgb at(int x, int y) const {
     const QRgb p = window->image.image().pixel(x, y);
@@ -195,15 +194,15 @@ TEST_P(DefaultPlotPixels, CurveThroughItsSamples) {
 TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
   const Size size = GetParam();
   const char* title = "Parabola and cosine";
-  setRowValue(gdataSheet().rows[13], title);
+  setRowValue(gdataSheet().rows[kGdataTitle], title);
   ImageWindow titled(size.width, size.height);
   Size extent{};
   int lineHeight = 0;
   {
     PlotSurface surface(&titled);
-    plotGraphs(surface, 0, 0);
+    Plotter().full(surface);
     extent = titled.image.textExtent(title, int(std::strlen(title)));
-    lineHeight = surface.lineHeight;
+    lineHeight = surface.text.lineHeight;
     finishDrawing(surface);
   }
   resetSheets();

@@ -17,6 +17,7 @@
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
 #include "tests/render/image_window.h"
+#include "tests/render/plotter.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ class FastDrawing : public ::testing::Test {
   void SetUp() override {
     resetSheets();
     clearVariables();
-    plotState() = PlotState{};
   }
-  void TearDown() override {
-    resetSheets();
-    plotState() = PlotState{};
-  }
+  void TearDown() override { resetSheets(); }
 
   // A click and then the read-out at each mouse position, on both windows, compared after the
   // plot and after every read-out; `plots` clicks so that the later ones draw from the cache.
@@ -55,17 +52,17 @@ class FastDrawing : public ::testing::Test {
                        std::initializer_list<std::pair<int, int>> mice) {
     ImageWindow fast(width, height, false), plain(width, height, true);
     PlotSurface fastSurface(&fast), plainSurface(&plain);
+    Plotter plotter;
     for (int i = 0; i < plots; ++i) {
       SCOPED_TRACE("plot " + std::to_string(i));
-      plotGraphs(fastSurface, 0, 0);
-      plotGraphs(plainSurface, 0, 0);
+      plotter.full(fastSurface);
+      plotter.full(plainSurface);
       ASSERT_EQ(firstDifference(fast.image.image(), plain.image.image()), "");
       for (auto [x, y] : mice) {
         SCOPED_TRACE("mouse " + std::to_string(x) + "," + std::to_string(y));
-        plotState().mouseX = x;
-        plotState().mouseY = y;
-        plotGraphs(fastSurface, 1, 0);
-        plotGraphs(plainSurface, 1, 0);
+        plotter.mouse = {x, y};
+        plotter.readOut(fastSurface);
+        plotter.readOut(plainSurface);
         ASSERT_EQ(firstDifference(fast.image.image(), plain.image.image()), "");
       }
     }

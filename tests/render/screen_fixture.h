@@ -13,7 +13,7 @@
 
 struct Screen {
   explicit Screen(int width = 400, int height = 300) : window(width, height), surface(&window) {
-    prepareDevice(surface, 0);
+    prepareDevice(surface);
     window.screen.clear();
   }
   std::string trace() const { return window.screen.trace(); }

@@ -14,7 +14,7 @@ namespace {
 // -2..2.
 struct GraphPanel : Screen {
   GraphPanel() {
-    setPanel(surface, 10, 75, 20, 69, 1);
+    setPanel(surface, {10, 75, 20, 69}, Clip::On);
     setWorld(surface, 0, 10, -2, 2, 500);
     forget();
   }
@@ -23,14 +23,14 @@ struct GraphPanel : Screen {
 TEST(SetWorld, ScalesAndAspect) {
   GraphPanel p;
   const PlotSurface& s = p.surface;
-  EXPECT_DOUBLE_EQ(s.xSpan, 10);
-  EXPECT_DOUBLE_EQ(s.ySpan, 4);
-  EXPECT_DOUBLE_EQ(s.xScale, 26);
-  EXPECT_DOUBLE_EQ(s.yScale, 36.75);
-  EXPECT_NEAR(s.worldAspect, 1.413461538, 1e-9);
-  EXPECT_DOUBLE_EQ(s.charWidthWorld, 8 / 26.0);
-  EXPECT_DOUBLE_EQ(s.lineHeightWorld, 16 / 36.75);
-  EXPECT_EQ(s.pointCount, 500);
+  EXPECT_DOUBLE_EQ(s.world.xSpan, 10);
+  EXPECT_DOUBLE_EQ(s.world.ySpan, 4);
+  EXPECT_DOUBLE_EQ(s.world.xScale, 26);
+  EXPECT_DOUBLE_EQ(s.world.yScale, 36.75);
+  EXPECT_NEAR(s.world.aspect, 1.413461538, 1e-9);
+  EXPECT_DOUBLE_EQ(s.world.charWidth, 8 / 26.0);
+  EXPECT_DOUBLE_EQ(s.world.lineHeight, 16 / 36.75);
+  EXPECT_EQ(s.world.pointCount, 500);
 }
 
 TEST(WorldToDevice, AddsHalfAndTruncatesTowardZero) {
@@ -56,22 +56,22 @@ TEST(WorldToDevice, AddsHalfAndTruncatesTowardZero) {
 TEST(DeviceToWorld, ClampsAtTheEdgesOnlyWhenAsked) {
   GraphPanel p;
   const PlotSurface& s = p.surface;
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 30, 1), 0);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 40, 1), 0);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 41, 1), 1 / 26.0);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 170, 1), 5);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 299, 1), 259 / 26.0);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 300, 1), 10);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 30, 0), -10 / 26.0);
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 400, 0), 360 / 26.0);
-  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 93, 1), 2);
-  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 94, 1), -2 + 146 / 36.75);
-  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 250, 1), -2);
-  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 239, 1), -2 + 1 / 36.75);
-  EXPECT_NEAR(deviceToWorldY(s, 167, 0), -0.0136054, 1e-7);
-  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 250, 0), -2 - 10 / 36.75);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 30, Clamp::AtPanelEdges), 0);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 40, Clamp::AtPanelEdges), 0);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 41, Clamp::AtPanelEdges), 1 / 26.0);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 170, Clamp::AtPanelEdges), 5);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 299, Clamp::AtPanelEdges), 259 / 26.0);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 300, Clamp::AtPanelEdges), 10);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 30, Clamp::Off), -10 / 26.0);
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, 400, Clamp::Off), 360 / 26.0);
+  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 93, Clamp::AtPanelEdges), 2);
+  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 94, Clamp::AtPanelEdges), -2 + 146 / 36.75);
+  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 250, Clamp::AtPanelEdges), -2);
+  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 239, Clamp::AtPanelEdges), -2 + 1 / 36.75);
+  EXPECT_NEAR(deviceToWorldY(s, 167, Clamp::Off), -0.0136054, 1e-7);
+  EXPECT_DOUBLE_EQ(deviceToWorldY(s, 250, Clamp::Off), -2 - 10 / 36.75);
   // Extreme mouse positions stay in reals.
-  EXPECT_DOUBLE_EQ(deviceToWorldX(s, std::numeric_limits<int>::min(), 0),
+  EXPECT_DOUBLE_EQ(deviceToWorldX(s, std::numeric_limits<int>::min(), Clamp::Off),
                    (double(std::numeric_limits<int>::min()) - 40) / 26);
 }
 
@@ -80,39 +80,39 @@ TEST(PenInWorldUnits, MovesAndDrawsThroughTheTarget) {
   moveToWorld(p.surface, 0, 0);
   lineToWorld(p.surface, 2.5, 2);
   EXPECT_EQ(p.trace(), "MoveTo 40 167\nLineTo 105 93\n");
-  EXPECT_EQ(p.surface.penX, 105);
-  EXPECT_EQ(p.surface.penY, 93);
-  EXPECT_DOUBLE_EQ(p.surface.penWorldX, 2.5);
-  EXPECT_DOUBLE_EQ(p.surface.penWorldY, 2);
+  EXPECT_EQ(p.surface.pen.x, 105);
+  EXPECT_EQ(p.surface.pen.y, 93);
+  EXPECT_DOUBLE_EQ(p.surface.pen.worldX, 2.5);
+  EXPECT_DOUBLE_EQ(p.surface.pen.worldY, 2);
 }
 
 TEST(DrawTextAtWorld, AlignmentAndPenAtTheTextsEnd) {
   struct Case {
-    int alignment;
+    Align align;
     const char* text;
     int x;            // left edge drawn
     double penWorld;  // pen x afterwards
   };
   // At world (5, 0): device (170, 167); the text is raised by half a line (8).
   constexpr Case kCases[] = {
-      {kAlignLeft, "abc", 170, 5 + 24 / 26.0},
-      {kAlignCentre, "abc", 170 - 12, 5 + 12 / 26.0},
-      {kAlignCentre, "abcde", 170 - 20, 5 + 20 / 26.0},  // 40 / 2
-      {kAlignRight, "abc", 170 - 24, 5},
-      {7, "abc", 170 - 24, 5},  // anything else aligns right
+      {Align::Left, "abc", 170, 5 + 24 / 26.0},
+      {Align::Centre, "abc", 170 - 12, 5 + 12 / 26.0},
+      {Align::Centre, "abcde", 170 - 20, 5 + 20 / 26.0},  // 40 / 2
+      {Align::Right, "abc", 170 - 24, 5},
+      {static_cast<Align>(7), "abc", 170 - 24, 5},  // anything else aligns right
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.alignment);
+    SCOPED_TRACE(static_cast<int>(c.align));
     GraphPanel p;
-    p.surface.brushIndex = 5;
-    p.surface.textColourIndex = 2;
-    drawTextAtWorld(p.surface, 5, 0, c.alignment, c.text);
+    p.surface.colours.brush = Paper::White;
+    p.surface.colours.text = Ink::DarkGreen;
+    drawTextAtWorld(p.surface, 5, 0, c.align, c.text);
     EXPECT_EQ(linesStarting(p.trace(), "TextOut"),
               "TextOut " + std::to_string(c.x) + " 159 \"" + c.text + "\"\n");
     EXPECT_EQ(linesStarting(p.trace(), "BkColour"), "BkColour 255 255 255\n");
     EXPECT_EQ(linesStarting(p.trace(), "TextColour"), "TextColour 0 160 0\n");
-    EXPECT_DOUBLE_EQ(p.surface.penWorldX, c.penWorld);
-    EXPECT_DOUBLE_EQ(p.surface.penWorldY, 0);
+    EXPECT_DOUBLE_EQ(p.surface.pen.worldX, c.penWorld);
+    EXPECT_DOUBLE_EQ(p.surface.pen.worldY, 0);
   }
 }
 
@@ -156,17 +156,17 @@ TEST(DegenerateWorld, ZeroSpansNeverFail) {
       EXPECT_LE(std::abs(px), kDeviceLimit);
       EXPECT_LE(std::abs(py), kDeviceLimit);
       lineToWorld(p.surface, v, v);
-      EXPECT_EQ(p.surface.penX, px);
-      EXPECT_EQ(p.surface.penY, py);
-      drawTextAtWorld(p.surface, v, v, kAlignCentre, "t");
+      EXPECT_EQ(p.surface.pen.x, px);
+      EXPECT_EQ(p.surface.pen.y, py);
+      drawTextAtWorld(p.surface, v, v, Align::Centre, "t");
     }
     // Five lines and five texts, each text followed by the pen's move to its end.
     EXPECT_EQ(countLines(p.trace(), "LineTo"), 5);
     EXPECT_EQ(countLines(p.trace(), "TextOut"), 5);
     EXPECT_EQ(countLines(p.trace(), "MoveTo"), 5);
     EXPECT_EQ(beyondDeviceLimit(p.window.screen), "");
-    const double x = deviceToWorldX(p.surface, 100, 0);
-    const double y = deviceToWorldY(p.surface, 100, 0);
+    const double x = deviceToWorldX(p.surface, 100, Clamp::Off);
+    const double y = deviceToWorldY(p.surface, 100, Clamp::Off);
     if (std::isnan(c.worldX)) {
       EXPECT_TRUE(std::isnan(x)) << x;
     } else {

@@ -154,10 +154,9 @@ class PrintTest : public GuiTest {
     unsetenv("LPDEST");
     unsetenv("PRINTER");
     GuiTest::SetUp();
-    setPrinters(&access);
+    main->usePrinters(&access);
   }
   void TearDown() override {
-    setPrinters(nullptr);
     if (main) GuiTest::TearDown();
   }
 

@@ -1,0 +1,12 @@
+// Plot > Print around the plot driver: the default printer and the questions whether to print
+// on it and whether in colour, the one-page job on it, and the note that says how it ended. The
+// boxes are the window's, which the plot of a declined print goes onto.
+#pragma once
+
+#include "platform/printer.h"
+#include "platform/window.h"
+#include "render/plot_driver.h"
+
+// Prints the plot of `request` (its medium, page and colour are set here) with `surface` on
+// `window`; without printer access there is no default printer.
+void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request);
