@@ -1,13 +1,15 @@
 #!/bin/sh
 # Builds the Debian package as `cpack -G DEB` does, into a temporary folder, and checks its
 # control fields, that it holds exactly the installed files under /usr with stripped programs,
-# and that lintian reports no error (its other remarks are printed). lintian warns when it runs
-# as root, so as root it runs as nobody.
-#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION
+# and that lintian reports no error (its other remarks are printed) and, for a build
+# made with CURVIX_HARDENING (as scripts/build makes it), no missing hardening. lintian warns when
+# it runs as root, so as root it runs as nobody.
+#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION hardened|plain
 . "$(dirname "$0")/common.sh"
 source_dir=$1
 build_dir=$2
 version=$3
+hardening=$4
 arch=$(dpkg --print-architecture)
 
 check cpack -G DEB -B "$work" --config "$build_dir/CPackConfig.cmake"
@@ -83,5 +85,14 @@ else
 fi
 cat "$work/lintian.out"
 grep -q '^E: ' "$work/lintian.out" && fail "lintian reports errors"
+# Built with Debian's hardening flags, the programs leave no hardening remark of any level
+# (hardening-no-fortify-functions, -no-relro, -no-bindnow, -no-pie, ...).
+case $hardening in
+  hardened)
+    grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian.out" >"$work/hardening" &&
+      fail "lintian finds programs without hardening: $(cat "$work/hardening")" ;;
+  plain) echo "built without CURVIX_HARDENING: lintian's hardening remarks are not checked" ;;
+  *) fail "the fourth argument is \"$hardening\", not hardened or plain" ;;
+esac
 [ $status -eq 0 ] || fail "lintian exited $status"
 finish
