@@ -26,8 +26,14 @@ std::string_view bareName(const SheetRow& row) {
   return withoutBlanks(std::string_view(row.name, strnlen(row.name, kNameCapacity)));
 }
 
+// Built by appending: g++ 12 at -O3 takes `"\"" + std::string(text)` for an overlapping copy.
 std::string quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
 }
 
 // A row's line as the data window holds it begins with the row's padded name and " = "; only

@@ -1,14 +1,7 @@
 // Sheet files: both parameter sheets as plain text, one sheet line per text line, so that a plot
 // can be kept and shared and a file can be written by hand. Reading is all or nothing: on any
 // fault the sheets are left exactly as they were and one message names the file and the line.
-//
-//   # curvix sheets 1          the first line, exactly
-//   [fdata]                    a section: the rows that follow belong to that sheet
-//   y1   = sin(a*x)            a row, found by the name before " = " (blanks around it ignored)
-//   a    := q    = 5           a row whose line does not begin with its own name: the exact line
-//
-// Blank lines and lines whose first non-blank character is "#" are ignored; rows may come in
-// any order, and rows a file does not name keep their defaults.
+// The format and its rules are described in the user's guide, docs/guide.md, "Sheet files".
 #pragma once
 
 #include <string>

@@ -1,13 +1,16 @@
 #!/bin/sh
 # Builds the Debian package as `cpack -G DEB` does, into a temporary folder, and checks its
 # control fields, that it holds exactly the installed files under /usr with stripped programs,
-# and that lintian reports no error (its other remarks are printed). lintian warns when it runs
-# as root, so as root it runs as nobody.
-#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION
+# that its copyright file is in Debian's machine-readable format with the text of LICENSE as its
+# MIT licence, and that lintian reports no error (its other remarks are printed) and, for a build
+# made with CURVIX_HARDENING (as scripts/build makes it), no missing hardening. lintian warns when
+# it runs as root, so as root it runs as nobody.
+#   deb_test.sh SOURCE_DIR BUILD_DIR VERSION hardened|plain
 . "$(dirname "$0")/common.sh"
 source_dir=$1
 build_dir=$2
 version=$3
+hardening=$4
 arch=$(dpkg --print-architecture)
 
 check cpack -G DEB -B "$work" --config "$build_dir/CPackConfig.cmake"
@@ -66,6 +69,23 @@ for program in curvix curvix-calc curvix-render; do
     fail "usr/bin/$program is not stripped"
 done
 
+# The copyright file: DEP-5's header, every file under the MIT licence, and that licence's
+# paragraph the text of LICENSE from its permission notice on (one blank before each line, "."
+# for an empty one).
+copyright=$work/root/usr/share/doc/curvix/copyright
+[ "$(head -1 "$copyright")" = \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "the copyright file is not in Debian's machine-readable format"
+awk '/^Files: \*$/ { on = 1; next } on && /^License:/ { print; exit } /^$/ { on = 0 }' \
+  "$copyright" | grep -q -x 'License: MIT' || fail "the copyright file's \"Files: *\" is not MIT"
+awk '/^License: MIT$/ { on = 1; next } on && /^ / { print; next } { on = 0 }' "$copyright" |
+  sed 's/^ //; s/^\.$//' >"$work/mit"
+sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE" >"$work/license"
+if [ ! -s "$work/mit" ] || ! diff -u "$work/license" "$work/mit" >"$work/mit.diff"; then
+  fail "the copyright file's MIT licence is not the text of LICENSE:"
+  cat "$work/mit.diff" >&2
+fi
+
 # As root, lintian runs as nobody in a folder of its own under /tmp, which nobody can reach
 # whatever the test's folder and TMPDIR are.
 if [ "$(id -u)" -eq 0 ]; then
@@ -83,5 +103,14 @@ else
 fi
 cat "$work/lintian.out"
 grep -q '^E: ' "$work/lintian.out" && fail "lintian reports errors"
+# Built with Debian's hardening flags, the programs leave no hardening remark of any level
+# (hardening-no-fortify-functions, -no-relro, -no-bindnow, -no-pie, ...).
+case $hardening in
+  hardened)
+    grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian.out" >"$work/hardening" &&
+      fail "lintian finds programs without hardening: $(cat "$work/hardening")" ;;
+  plain) echo "built without CURVIX_HARDENING: lintian's hardening remarks are not checked" ;;
+  *) fail "the fourth argument is \"$hardening\", not hardened or plain" ;;
+esac
 [ $status -eq 0 ] || fail "lintian exited $status"
 finish
