@@ -13,13 +13,32 @@ enum class ParseStatus : std::uint8_t {
   SemanticError = 5,
 };
 
+// Where the parser ran out of stack entries. The calculator prints nothing: a program that
+// shows an overflow the way the calculator's programs always have writes kOverflowLineFormat
+// with this line and column to standard error.
+struct OverflowPlace {
+  int line = 0;
+  int column = 0;
+};
+
+// printf format of the overflow line; the two numbers are OverflowPlace's line and column.
+inline constexpr char kOverflowLineFormat[] = "\nParser stack overflow, line %d, column %d\n";
+
 struct ErrorState {
   ParseStatus status = ParseStatus::Running;
   // The most recent report made through setError; null until the first report of the run.
   const char* message = nullptr;
   int line = 0;
   int column = 0;
+  // The place of the latest overflow: the current text's while `status` is ParserStackOverflow.
+  // An overflow is not a report, so it leaves the message and its position as they were.
+  OverflowPlace overflow;
 };
+
+// Whether the latest text ended in a parser stack overflow, whose line a program may print.
+inline bool overflowLineDue(const ErrorState& error) {
+  return error.status == ParseStatus::ParserStackOverflow;
+}
 
 // Evaluates one statement text (NUL-terminated). Yields 0 when the text was accepted and
 // evaluated to its end, 1 otherwise. Variables persist from one text to the next.

@@ -151,7 +151,7 @@ inline void consumePlain() {
   ++theParser.input;
 }
 
-// Ends the parse with the overflow line on the standard error stream.
+// Ends the parse with a stack overflow at the character not yet consumed.
 void overflow();
 
 // Makes room for the token at the input; the caller consumes it.

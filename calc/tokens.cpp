@@ -7,10 +7,10 @@
 
 ParserState theParser;
 
+// An overflow is no report: the message and its position stay, the place is kept beside them.
 void overflow() {
   theCalculator.error.status = ParseStatus::ParserStackOverflow;
-  std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", theParser.line,
-               currentColumn());
+  theCalculator.error.overflow = OverflowPlace{theParser.line, currentColumn()};
 }
 
 // After the "e" of an exponent a sign fits too, so an error there is reported by its character.

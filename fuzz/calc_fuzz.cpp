@@ -2,7 +2,7 @@
 // table left by earlier inputs and once after every second input has emptied it, so that full
 // tables, long-lived variables and fresh starts all meet arbitrary bytes. Each evaluation runs
 // on the calculator and on the plain reference calculator, which must leave the same result,
-// status, report and position, symbol table, spare variable and standard error output; and the
+// status, report and position, symbol table, spare variable and overflow line; and the
 // calculator's observable state must still be coherent.
 //
 // An input that starts with a NUL, the empty text to the calculator, goes to the sampler's
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "calc/parser.h"
 #include "fuzz/statement_check.h"
 #include "tests/calc/reference/comparison.h"
 
@@ -37,6 +38,10 @@ void checkState(int result) {
   require((result == 0) == (status == ParseStatus::Accepted));
   if (status == ParseStatus::SyntaxError || status == ParseStatus::SemanticError) {
     require(error.message != nullptr && error.line >= 1 && error.column >= 1);
+  }
+  // An overflow's place is where the parse stopped.
+  if (overflowLineDue(error)) {
+    require(error.overflow.line == parserLine() && error.overflow.column == parserColumn());
   }
   // The table: at most 100 names, unique and in ascending byte order, each a valid name.
   const int count = variableCount();
@@ -61,9 +66,8 @@ void checkState(int result) {
 
 unsigned long inputs = 0;
 ReferenceCalculator reference;
-StderrCapture* capture = nullptr;
 // The standard error the fuzzer started with, for the report of a disagreement: libFuzzer sends
-// the target's own standard error to /dev/null, and the capture borrows it while a text runs.
+// the target's own standard error to /dev/null.
 int reportFd = 2;
 
 void reportAndAbort(const std::string& report) {
@@ -72,7 +76,7 @@ void reportAndAbort(const std::string& report) {
 }
 
 void evaluate(const char* text) {
-  const Comparison c = evaluateBoth(reference, *capture, text);
+  const Comparison c = evaluateBoth(reference, text);
   if (!c.same) {
     reportAndAbort("calculator and reference disagree on " + cStringLiteral(text) +
                    "\ncalculator:\n  " + describeOutcome(c.program) + "\nreference:\n  " +
@@ -86,9 +90,8 @@ void evaluate(const char* text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   reportFd = dup(2);
   if (reportFd < 0) reportFd = 2;
-  // A sanitizer report while standard error is captured must not vanish into the pipe.
+  // A sanitizer report must not vanish with the target's standard error.
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reportFd)));
-  capture = new StderrCapture;
   mirrorCalculator(reference);
   initStatementCheck();
   return 0;

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/parser.h"
 #include "calc/parser_state.h"
-#include "calc/stderr_capture.h"
 #include "plotdata/line_comment.h"
 #include "plotdata/param_sheet.h"
 
@@ -45,11 +43,11 @@ ParseStatus tryLine(const char* preamble, const char* line, const char*& message
   message = error.message;
   column = error.column;
   int lineNumber = error.line;
-  if (error.status == ParseStatus::ParserStackOverflow) {
-    // The overflow reports no message of its own; the parser stops where it overflowed.
+  if (overflowLineDue(error)) {
+    // The overflow reports no message of its own; its place is where the parser stopped.
     message = "Parser stack overflow";
-    column = parserColumn();
-    lineNumber = parserLine();
+    column = error.overflow.column;
+    lineNumber = error.overflow.line;
   }
   if (error.status != ParseStatus::Accepted && lineNumber > 2) column = endColumn(line);
   return error.status;
@@ -61,23 +59,17 @@ void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
   note[0] = '\0';
   std::memcpy(&savedCalculator, &theCalculator, sizeof theCalculator);
   std::memcpy(&savedParser, &theParser, sizeof theParser);
-  {
-    // The parser's overflow line goes to standard error; a check shows it in the note instead.
-    StderrCapture quiet;
-    quiet.begin();
-    for (const char* preamble : kPreambles) {
-      const char* message = nullptr;
-      int column = 0;
-      const ParseStatus status = tryLine(preamble, line, message, column);
-      if (status == ParseStatus::Accepted) break;
-      if (status == ParseStatus::SemanticError && message != nullptr &&
-          std::strcmp(message, kDivideByZero) == 0) {
-        continue;
-      }
-      std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
-      break;
+  for (const char* preamble : kPreambles) {
+    const char* message = nullptr;
+    int column = 0;
+    const ParseStatus status = tryLine(preamble, line, message, column);
+    if (status == ParseStatus::Accepted) break;
+    if (status == ParseStatus::SemanticError && message != nullptr &&
+        std::strcmp(message, kDivideByZero) == 0) {
+      continue;
     }
-    quiet.end();
+    std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
+    break;
   }
   std::memcpy(&theCalculator, &savedCalculator, sizeof theCalculator);
   std::memcpy(&theParser, &savedParser, sizeof theParser);

@@ -9,8 +9,7 @@ constexpr int kNoteSize = 64;
 // The calculator's objection to `line` as "MESSAGE at column N" (for instance "Unexpected eof at
 // column 9"), or an empty note when it has none. Only objections that hold whatever values the
 // variables have are noted: syntax errors, a parser stack overflow, an unknown function, a wrong
-// number of arguments. A division by zero depends on the values and is no objection. The
-// stack-overflow line the parser writes to standard error is held back during a check. The line
+// number of arguments. A division by zero depends on the values and is no objection. The line
 // is tried as a plotted text holds it, ended by a newline when it holds "//", so a comment ends
 // with the line; an objection that shows only after that newline is noted at the line's end.
 void checkSheetLine(const char* line, char (&note)[kNoteSize]);

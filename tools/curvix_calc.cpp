@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "calc/calculator.h"
-#include "calc/stderr_capture.h"
 #include "curvix_version.h"
 #include "tools/json_text.h"
 #include "tools/standard_streams.h"
@@ -84,30 +83,6 @@ bool readFile(const char* path, std::string& text) {
   std::fclose(file);
   errno = savedErrno;
   return !failed;
-}
-
-struct OverflowReport {
-  bool found = false;
-  int line = 0;
-  int column = 0;
-};
-
-// Takes the parser's overflow line out of the captured output and reads its position.
-OverflowReport takeOverflowLine(std::string& captured) {
-  static constexpr std::string_view kPrefix = "\nParser stack overflow, line ";
-  OverflowReport report;
-  const std::size_t at = captured.find(kPrefix);
-  if (at == std::string::npos) return report;
-  int line = 0;
-  int column = 0;
-  int consumed = 0;
-  if (std::sscanf(captured.c_str() + at + 1, "Parser stack overflow, line %d, column %d\n%n", &line,
-                  &column, &consumed) == 2 &&
-      consumed > 0) {
-    report = {true, line, column};
-    captured.erase(at, static_cast<std::size_t>(consumed) + 1);
-  }
-  return report;
 }
 
 std::string formatValue(double value) {
@@ -193,9 +168,8 @@ class Session {
 
   // Evaluates one text and prints its outcome; yields whether it was accepted.
   bool run(const std::string& text) {
-    capture_.begin();
     const bool accepted = evaluateText(text.c_str()) == 0;
-    std::string captured = capture_.end();
+    const ErrorState& error = errorState();
 
     std::string out;
     if (json_) {
@@ -204,28 +178,25 @@ class Session {
       appendVariables(out);
     } else {
       const std::string_view seen(text.c_str());  // what the calculator read, up to a NUL
-      const ErrorState& error = errorState();
-      if (error.status == ParseStatus::ParserStackOverflow) {
-        const OverflowReport overflow = takeOverflowLine(captured);
-        if (overflow.found) {
-          printPlaced(out, seen, "Parser stack overflow", overflow.line, overflow.column);
-        } else {
-          out += "Parser stack overflow\n";
-        }
+      if (overflowLineDue(error)) {
+        printPlaced(out, seen, "Parser stack overflow", error.overflow.line, error.overflow.column);
       } else {
         printPlaced(out, seen, error.message != nullptr ? error.message : "Error", error.line,
                     error.column);
       }
     }
+    // The JSON form has no field for an overflow's place, so the overflow line goes to standard
+    // error, ahead of the text's output; the plain form shows the place like any error's.
     // Standard error has no one to report its own failure to; standard output's is the run's.
-    std::fwrite(captured.data(), 1, captured.size(), stderr);
+    if (json_ && overflowLineDue(error)) {
+      std::fprintf(stderr, kOverflowLineFormat, error.overflow.line, error.overflow.column);
+    }
     if (!writeStandardOutput(out.data(), out.size()) || !flushStandardOutput()) outputFailed();
     return accepted;
   }
 
  private:
   bool json_;
-  StderrCapture capture_;
 };
 
 // One text per line of standard input, with a prompt when a person is typing.

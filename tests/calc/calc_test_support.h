@@ -2,6 +2,7 @@
 // variables back by name.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,13 @@ inline std::optional<double> variable(const char* name) {
 inline int evaluateFresh(const std::string& text) {
   clearVariables();
   return evaluateText(text.c_str());
+}
+
+// The overflow line a program prints for the overflow `error` records.
+inline std::string overflowLine(const ErrorState& error) {
+  char line[80];
+  std::snprintf(line, sizeof line, kOverflowLineFormat, error.overflow.line, error.overflow.column);
+  return line;
 }
 
 inline std::string repeated(const std::string& piece, int count) {

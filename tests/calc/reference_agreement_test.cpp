@@ -415,14 +415,14 @@ class Agreement {
 
   // Runs `text` through both; false, with a report, at a disagreement.
   bool check(const std::string& text) {
-    const Comparison c = evaluateBoth(reference_, capture_, text.c_str());
+    const Comparison c = evaluateBoth(reference_, text.c_str());
     ++count_;
     if (c.same) return true;
     // Whether it also disagrees on empty tables tells if the earlier texts matter.
     ReferenceCalculator fresh;
     clearVariables();
     mirrorCalculator(fresh);
-    const bool alone = !evaluateBoth(fresh, capture_, text.c_str()).same;
+    const bool alone = !evaluateBoth(fresh, text.c_str()).same;
     ADD_FAILURE() << "text " << count_ << " disagrees"
                   << (alone ? " (also on empty tables)" : " (on the tables earlier texts left)")
                   << ":\n  " << cStringLiteral(text) << "\ncalculator:\n  "
@@ -435,7 +435,6 @@ class Agreement {
 
  private:
   ReferenceCalculator reference_;
-  StderrCapture capture_;
   int count_ = 0;
 };
 

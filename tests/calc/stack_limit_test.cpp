@@ -1,5 +1,5 @@
 // The parser's 37-entry stack: the deepest nesting of each kind that is accepted, the one past
-// it that overflows, and the report of an overflow.
+// it that overflows, and the place of an overflow the calculator records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,15 +53,14 @@ TEST(StackLimits, LargestAcceptedAndOnePast) {
     EXPECT_EQ(evaluateFresh(c.text(c.largest)), 0) << errorState().message;
     EXPECT_EQ(errorState().status, ParseStatus::Accepted);
 
-    CaptureStderr();
-    int result = evaluateFresh(c.text(c.largest + 1));
-    std::string written = GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
-    EXPECT_EQ(written.rfind("\nParser stack overflow, line 1, column ", 0), 0u) << written;
+    EXPECT_EQ(evaluateFresh(c.text(c.largest + 1)), 1);
+    const ErrorState& error = errorState();
+    EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
+    EXPECT_TRUE(overflowLineDue(error));
+    EXPECT_EQ(error.overflow.line, 1);
     if (c.overflowColumn != 0) {
-      EXPECT_EQ(written, "\nParser stack overflow, line 1, column " +
-                             std::to_string(c.overflowColumn) + "\n");
+      EXPECT_EQ(overflowLine(error), "\nParser stack overflow, line 1, column " +
+                                         std::to_string(c.overflowColumn) + "\n");
     }
   }
 }
@@ -70,7 +69,7 @@ struct StopCase {
   const char* shape;
   std::string text;
   const char* message;  // the syntax error's; nullptr for an overflow
-  int column;           // of the syntax error's report, or of the overflow line
+  int column;           // of the syntax error's report, or of the overflow
 };
 
 // Texts past a limit, or never accepted, and where each stops. In k × "( ", the leading white
@@ -95,18 +94,17 @@ const StopCase kStops[] = {
 TEST(StackLimits, WhereTextsPastALimitStop) {
   for (const StopCase& c : kStops) {
     SCOPED_TRACE(c.shape);
-    CaptureStderr();
     EXPECT_EQ(evaluateFresh(c.text), 1);
-    const std::string written = GetCapturedStderr();
+    const ErrorState& error = errorState();
     if (c.message != nullptr) {
-      EXPECT_EQ(errorState().status, ParseStatus::SyntaxError);
-      EXPECT_EQ(written, "");
-      EXPECT_STREQ(errorState().message, c.message);
-      EXPECT_EQ(errorState().line, 1);
-      EXPECT_EQ(errorState().column, c.column);
+      EXPECT_EQ(error.status, ParseStatus::SyntaxError);
+      EXPECT_FALSE(overflowLineDue(error));
+      EXPECT_STREQ(error.message, c.message);
+      EXPECT_EQ(error.line, 1);
+      EXPECT_EQ(error.column, c.column);
     } else {
-      EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
-      EXPECT_EQ(written,
+      EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
+      EXPECT_EQ(overflowLine(error),
                 "\nParser stack overflow, line 1, column " + std::to_string(c.column) + "\n");
     }
   }
@@ -115,9 +113,7 @@ TEST(StackLimits, WhereTextsPastALimitStop) {
 TEST(StackLimits, OverflowLeavesTheLastReportAlone) {
   ASSERT_EQ(evaluateFresh("x = 1 +\n  $"), 1);
   const char* before = errorState().message;
-  CaptureStderr();
   EXPECT_EQ(evaluateFresh("x = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
-  GetCapturedStderr();
   const ErrorState& error = errorState();
   EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
   EXPECT_EQ(error.message, before);
@@ -127,18 +123,38 @@ TEST(StackLimits, OverflowLeavesTheLastReportAlone) {
 }
 
 TEST(StackLimits, OverflowCountsLines) {
-  CaptureStderr();
   EXPECT_EQ(evaluateFresh("\n\t\nx = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
-  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 3, column 37\n");
+  EXPECT_EQ(overflowLine(errorState()), "\nParser stack overflow, line 3, column 37\n");
+}
+
+// The calculator never prints: the overflow's place is only recorded, for a program to show.
+TEST(StackLimits, OverflowWritesNothingToStandardError) {
+  CaptureStderr();
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
+  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_EQ(overflowLine(errorState()), "\nParser stack overflow, line 1, column 37\n");
+}
+
+// The place stays with the overflow it belongs to: the next text's outcome says whether a line
+// is due, and a later overflow records its own place.
+TEST(StackLimits, EachOverflowRecordsItsOwnPlace) {
+  const std::string tooDeep = "x = " + repeated("(", 31) + "1" + repeated(")", 31);
+  ASSERT_EQ(evaluateFresh(tooDeep), 1);
+  EXPECT_EQ(evaluateText("y = 1"), 0);
+  EXPECT_FALSE(overflowLineDue(errorState()));
+  EXPECT_EQ(evaluateText("y = "), 1);
+  EXPECT_FALSE(overflowLineDue(errorState()));
+  ASSERT_EQ(evaluateText(("\n  " + tooDeep).c_str()), 1);
+  EXPECT_TRUE(overflowLineDue(errorState()));
+  EXPECT_EQ(overflowLine(errorState()), "\nParser stack overflow, line 2, column 39\n");
 }
 
 TEST(StackLimits, OverflowKeepsEarlierAssignments) {
   // A statement list and its separator hold two entries, so two parentheses fewer fit.
   auto text = [](int k) { return "a = 1, x = " + repeated("(", k) + "1" + repeated(")", k); };
   EXPECT_EQ(evaluateFresh(text(28)), 0);
-  CaptureStderr();
   EXPECT_EQ(evaluateFresh(text(29)), 1);
-  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 1, column 42\n");
+  EXPECT_EQ(overflowLine(errorState()), "\nParser stack overflow, line 1, column 42\n");
   EXPECT_EQ(*variable("a"), 1);
   EXPECT_FALSE(variable("x").has_value());
 }

@@ -9,7 +9,15 @@
 
 namespace {
 
-Outcome programOutcome(int result, std::string errorOutput) {
+// The overflow line for an overflow at `place`, or nothing when the text did not overflow.
+std::string overflowLine(ParseStatus status, OverflowPlace place) {
+  if (status != ParseStatus::ParserStackOverflow) return "";
+  char line[80];
+  std::snprintf(line, sizeof line, kOverflowLineFormat, place.line, place.column);
+  return line;
+}
+
+Outcome programOutcome(int result) {
   Outcome out;
   const ErrorState& error = errorState();
   out.result = result;
@@ -22,11 +30,11 @@ Outcome programOutcome(int result, std::string errorOutput) {
     out.variables.emplace_back(variableName(i), variableValue(i));
   }
   out.spareVariable = theCalculator.symbols.spareVariable;
-  out.errorOutput = std::move(errorOutput);
+  out.overflowLine = overflowLine(error.status, error.overflow);
   return out;
 }
 
-Outcome referenceOutcome(const ReferenceCalculator& calc, int result, std::string errorOutput) {
+Outcome referenceOutcome(const ReferenceCalculator& calc, int result) {
   Outcome out;
   out.result = result;
   out.status = calc.status;
@@ -38,7 +46,7 @@ Outcome referenceOutcome(const ReferenceCalculator& calc, int result, std::strin
     out.variables.emplace_back(calc.variables[i].name, calc.variables[i].value);
   }
   out.spareVariable = calc.spareVariable;
-  out.errorOutput = std::move(errorOutput);
+  out.overflowLine = overflowLine(calc.status, calc.overflow);
   return out;
 }
 
@@ -55,14 +63,12 @@ std::string valueText(double value) {
 
 }  // namespace
 
-Comparison evaluateBoth(ReferenceCalculator& reference, StderrCapture& capture, const char* text) {
+Comparison evaluateBoth(ReferenceCalculator& reference, const char* text) {
   Comparison c;
-  capture.begin();
   const int programResult = evaluateText(text);
-  c.program = programOutcome(programResult, capture.end());
-  capture.begin();
+  c.program = programOutcome(programResult);
   const int referenceResult = referenceEvaluate(reference, text);
-  c.reference = referenceOutcome(reference, referenceResult, capture.end());
+  c.reference = referenceOutcome(reference, referenceResult);
   c.same = sameOutcome(c.program, c.reference);
   return c;
 }
@@ -79,6 +85,7 @@ void mirrorCalculator(ReferenceCalculator& reference) {
   reference.message = reference.reported ? error.message : "";
   reference.line = error.line;
   reference.column = error.column;
+  reference.overflow = error.overflow;
 }
 
 void clearBoth(ReferenceCalculator& reference) {
@@ -89,7 +96,7 @@ void clearBoth(ReferenceCalculator& reference) {
 bool sameOutcome(const Outcome& a, const Outcome& b) {
   if (a.result != b.result || a.status != b.status || a.reported != b.reported ||
       a.message != b.message || a.line != b.line || a.column != b.column ||
-      a.errorOutput != b.errorOutput || !sameValue(a.spareVariable, b.spareVariable) ||
+      a.overflowLine != b.overflowLine || !sameValue(a.spareVariable, b.spareVariable) ||
       a.variables.size() != b.variables.size()) {
     return false;
   }
@@ -105,7 +112,7 @@ std::string describeOutcome(const Outcome& o) {
                      std::to_string(static_cast<int>(o.status)) + ", message " +
                      (o.reported ? cStringLiteral(o.message) : std::string("(none)")) +
                      " at line " + std::to_string(o.line) + ", column " + std::to_string(o.column) +
-                     "\n  standard error " + cStringLiteral(o.errorOutput) + "\n  spare variable " +
+                     "\n  overflow line " + cStringLiteral(o.overflowLine) + "\n  spare variable " +
                      valueText(o.spareVariable) + "\n  " + std::to_string(o.variables.size()) +
                      " variables:";
   for (const auto& [name, value] : o.variables) {
