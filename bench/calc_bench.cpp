@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ int writeTextSampler(char* text, double x) {
   return composeStatement(text, fdataSheet(), 5, 1, x);
 }
 
+// A calculator of the benchmark's own, on the heap since it is large for a stack.
+std::unique_ptr<Calculator> newCalculator() {
+  return std::make_unique<Calculator>();
+}
+
 void setSamplesCounter(benchmark::State& state) {
   // Shown as seconds per sample (for instance "612n" for 612 ns).
   state.counters["per_sample"] = benchmark::Counter(
@@ -64,13 +70,14 @@ void setSamplesCounter(benchmark::State& state) {
 
 template <int (*writeText)(char*, double)>
 void curvixSamples(benchmark::State& state) {
+  const auto owned = newCalculator();
+  Calculator& calc = *owned;
   char text[kTextCapacity];
-  clearVariables();
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
       const int length = writeText(text, sampleX(i));
-      const int failed = evaluateText(text, length);
-      const double y = variableValue(variableCount() - 1);
+      const int failed = evaluateText(calc, text, length);
+      const double y = variableValue(calc, variableCount(calc) - 1);
       benchmark::DoNotOptimize(failed);
       benchmark::DoNotOptimize(y);
     }
@@ -87,8 +94,8 @@ void BM_CurvixSampleSampler(benchmark::State& state) {
 
 // The whole sample through CurveSampler::valueAt, as the plot driver calls it.
 void BM_CurveSamplerValueAt(benchmark::State& state) {
-  CurveSampler sampler(fdataSheet());
-  clearVariables();
+  const auto calc = newCalculator();
+  CurveSampler sampler(fdataSheet(), *calc);
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) benchmark::DoNotOptimize(sampler.valueAt(sampleX(i)));
   }
@@ -102,10 +109,10 @@ void BM_CurvixEvaluateOnly(benchmark::State& state) {
     writeTextPrintf(text, sampleX(i));
     texts.emplace_back(text);
   }
-  clearVariables();
+  const auto calc = newCalculator();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      benchmark::DoNotOptimize(evaluateText(t.c_str(), static_cast<int>(t.size())));
+      benchmark::DoNotOptimize(evaluateText(*calc, t.c_str(), static_cast<int>(t.size())));
     }
   }
   setSamplesCounter(state);
@@ -169,14 +176,15 @@ bool sameCurves() {
        {std::pair{"x", &x}, {"a", &a}, {"b", &b}, {"c", &c}, {"d", &d}, {"e", &e}, {"y1", &y1}}) {
     parser.DefineVar(name, place);
   }
+  const auto owned = newCalculator();
+  Calculator& calc = *owned;
   char text[kTextCapacity];
-  clearVariables();
   for (int i = 0; i < kSamples; ++i) {
     writeTextPrintf(text, sampleX(i));
     parser.SetExpr(text);
     parser.Eval();
-    const bool accepted = evaluateText(text) == 0;
-    if (!accepted || std::fabs(variableValue(variableCount() - 1) - y1) > 1e-14) {
+    const bool accepted = evaluateText(calc, text) == 0;
+    if (!accepted || std::fabs(variableValue(calc, variableCount(calc) - 1) - y1) > 1e-14) {
       std::fprintf(stderr, "curves differ at %s\n", text);
       return false;
     }
@@ -220,10 +228,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 //   --curves=20
 // (the total divided by 20 * 501 samples).
 int drawCurves(int curves) {
-  CurveSampler sampler(fdataSheet());
+  const auto calc = newCalculator();
+  CurveSampler sampler(fdataSheet(), *calc);
   double sum = 0.0;
   for (int c = 0; c < curves; ++c) {
-    clearVariables();
+    clearVariables(*calc);
     for (int i = 0; i < kSamples; ++i) sum += sampler.valueAt(sampleX(i));
   }
   std::printf("%d samples, sum of values %.17g\n", curves * kSamples, sum);

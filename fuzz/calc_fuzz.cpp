@@ -30,8 +30,8 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-void checkState(int result) {
-  const ErrorState& error = errorState();
+void checkState(const Calculator& calc, int result) {
+  const ErrorState& error = errorState(calc);
   const ParseStatus status = error.status;
   require(status == ParseStatus::Accepted || status == ParseStatus::SyntaxError ||
           status == ParseStatus::ParserStackOverflow || status == ParseStatus::SemanticError);
@@ -41,14 +41,14 @@ void checkState(int result) {
   }
   // An overflow's place is where the parse stopped.
   if (overflowLineDue(error)) {
-    require(error.overflow.line == parserLine() && error.overflow.column == parserColumn());
+    require(error.overflow.line == parserLine(calc) && error.overflow.column == parserColumn(calc));
   }
   // The table: at most 100 names, unique and in ascending byte order, each a valid name.
-  const int count = variableCount();
+  const int count = variableCount(calc);
   require(count >= 0 && count <= 100);
   const char* previous = nullptr;
   for (int i = 0; i < count; ++i) {
-    const char* name = variableName(i);
+    const char* name = variableName(calc, i);
     require(name != nullptr && name[0] != '\0');
     const std::size_t length = std::strlen(name);
     require(length <= 1000);
@@ -59,12 +59,14 @@ void checkState(int result) {
     }
     if (previous != nullptr) require(std::strcmp(previous, name) < 0);
     previous = name;
-    volatile double value = variableValue(i);
+    volatile double value = variableValue(calc, i);
     (void)value;
   }
 }
 
+// The fuzzer's calculators, for the whole run: inputs meet what earlier ones left.
 unsigned long inputs = 0;
+Calculator* calculator = nullptr;
 ReferenceCalculator reference;
 // The standard error the fuzzer started with, for the report of a disagreement: libFuzzer sends
 // the target's own standard error to /dev/null.
@@ -76,13 +78,13 @@ void reportAndAbort(const std::string& report) {
 }
 
 void evaluate(const char* text) {
-  const Comparison c = evaluateBoth(reference, text);
+  const Comparison c = evaluateBoth(*calculator, reference, text);
   if (!c.same) {
     reportAndAbort("calculator and reference disagree on " + cStringLiteral(text) +
                    "\ncalculator:\n  " + describeOutcome(c.program) + "\nreference:\n  " +
                    describeOutcome(c.reference) + "\n");
   }
-  checkState(c.program.result);
+  checkState(*calculator, c.program.result);
 }
 
 }  // namespace
@@ -92,8 +94,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (reportFd < 0) reportFd = 2;
   // A sanitizer report must not vanish with the target's standard error.
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reportFd)));
-  mirrorCalculator(reference);
-  initStatementCheck();
+  calculator = new Calculator;
+  mirrorCalculator(*calculator, reference);
+  initStatementCheck(*calculator);
   return 0;
 }
 
@@ -102,14 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string report = checkStatement(data, size);
     if (!report.empty()) reportAndAbort(report);
     // The sampler ran the calculator on its own: the reference takes its state again.
-    mirrorCalculator(reference);
+    mirrorCalculator(*calculator, reference);
     return 0;
   }
   // The calculator reads up to a NUL; an exact-size copy lets the sanitizer catch any read past it.
   std::vector<char> text(data, data + size);
   text.push_back('\0');
   evaluate(text.data());
-  if (++inputs % 2 == 0) clearBoth(reference);
+  if (++inputs % 2 == 0) clearBoth(*calculator, reference);
   evaluate(text.data());
   return 0;
 }

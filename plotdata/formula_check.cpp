@@ -20,9 +20,8 @@ constexpr const char* kPreambles[] = {
 };
 constexpr const char kDivideByZero[] = "Divide by Zero";
 
-// The program's calculator and parser while a check runs; the records are large for a stack.
+// The calculator as it was before the check; too large for a stack.
 Calculator savedCalculator;
-ParserState savedParser;
 
 // The calculator's column just past the end of `line`.
 int endColumn(const char* line) {
@@ -34,12 +33,13 @@ int endColumn(const char* line) {
 // Runs the line after `preamble`; yields the status with the message and column of the failure.
 // The line ends as it does in a plotted text, with a newline when it holds "//"; a failure found
 // only past that newline, on the next line of the text, is put at the line's end.
-ParseStatus tryLine(const char* preamble, const char* line, const char*& message, int& column) {
+ParseStatus tryLine(Calculator& calc, const char* preamble, const char* line, const char*& message,
+                    int& column) {
   char text[256];
   std::snprintf(text, sizeof text, "%s%s%s", preamble, line, holdsLineComment(line) ? "\n" : "");
-  clearVariables();
-  evaluateText(text);
-  const ErrorState& error = errorState();
+  clearVariables(calc);
+  evaluateText(calc, text);
+  const ErrorState& error = errorState(calc);
   message = error.message;
   column = error.column;
   int lineNumber = error.line;
@@ -55,14 +55,13 @@ ParseStatus tryLine(const char* preamble, const char* line, const char*& message
 
 }  // namespace
 
-void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
+void checkSheetLine(Calculator& calc, const char* line, char (&note)[kNoteSize]) {
   note[0] = '\0';
-  std::memcpy(&savedCalculator, &theCalculator, sizeof theCalculator);
-  std::memcpy(&savedParser, &theParser, sizeof theParser);
+  std::memcpy(&savedCalculator, &calc, sizeof calc);
   for (const char* preamble : kPreambles) {
     const char* message = nullptr;
     int column = 0;
-    const ParseStatus status = tryLine(preamble, line, message, column);
+    const ParseStatus status = tryLine(calc, preamble, line, message, column);
     if (status == ParseStatus::Accepted) break;
     if (status == ParseStatus::SemanticError && message != nullptr &&
         std::strcmp(message, kDivideByZero) == 0) {
@@ -71,8 +70,7 @@ void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
     std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
     break;
   }
-  std::memcpy(&theCalculator, &savedCalculator, sizeof theCalculator);
-  std::memcpy(&theParser, &savedParser, sizeof theParser);
+  std::memcpy(&calc, &savedCalculator, sizeof calc);
 }
 
 bool isCheckedRow(int row, int nf) {

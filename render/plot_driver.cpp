@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/calculator.h"
+#include "calc/global_calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/axes.h"
@@ -197,7 +197,7 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, int toPrint
 }  // namespace
 
 void plotGraphs(PlotSurface& s, int readout, int toPrinter) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), globalCalculator());
   const Layout layout = layoutFor(sampler.graphCount, toPrinter);
   if (toPrinter == 1) setPenWidth(s, 3);
   if (readout == 0) {

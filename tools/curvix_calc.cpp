@@ -1,5 +1,5 @@
 // curvix-calc: the plotter's calculator in a terminal, for trying a formula before plotting it
-// and for scripted checks. Every text runs on the one process-wide calculator, so variables carry
+// and for scripted checks. Every text runs on the one calculator main owns, so variables carry
 // over from text to text as they do from sample to sample in the plotter.
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,17 +129,17 @@ void printPlaced(std::string& out, std::string_view text, const char* message, i
   out += "^\n";
 }
 
-void appendVariables(std::string& out) {
-  for (int i = 0; i < variableCount(); ++i) {
-    out += variableName(i);
+void appendVariables(std::string& out, const Calculator& calc) {
+  for (int i = 0; i < variableCount(calc); ++i) {
+    out += variableName(calc, i);
     out += " = ";
-    out += formatValue(variableValue(i));
+    out += formatValue(variableValue(calc, i));
     out += '\n';
   }
 }
 
-void appendJson(std::string& out, bool accepted) {
-  const ErrorState& error = errorState();
+void appendJson(std::string& out, const Calculator& calc, bool accepted) {
+  const ErrorState& error = errorState(calc);
   out += "{\"accepted\": ";
   out += accepted ? "true" : "false";
   out += ", \"status\": " + std::to_string(static_cast<int>(error.status));
@@ -151,12 +152,12 @@ void appendJson(std::string& out, bool accepted) {
   out += ", \"line\": " + std::to_string(error.line);
   out += ", \"column\": " + std::to_string(error.column);
   out += ", \"variables\": [";
-  for (int i = 0; i < variableCount(); ++i) {
+  for (int i = 0; i < variableCount(calc); ++i) {
     if (i > 0) out += ", ";
     out += '[';
-    appendJsonString(out, variableName(i));
+    appendJsonString(out, variableName(calc, i));
     out += ", ";
-    appendJsonNumber(out, variableValue(i));
+    appendJsonNumber(out, variableValue(calc, i));
     out += ']';
   }
   out += "]}\n";
@@ -164,18 +165,18 @@ void appendJson(std::string& out, bool accepted) {
 
 class Session {
  public:
-  explicit Session(bool json) : json_(json) {}
+  Session(Calculator& calc, bool json) : calc_(calc), json_(json) {}
 
   // Evaluates one text and prints its outcome; yields whether it was accepted.
   bool run(const std::string& text) {
-    const bool accepted = evaluateText(text.c_str()) == 0;
-    const ErrorState& error = errorState();
+    const bool accepted = evaluateText(calc_, text.c_str()) == 0;
+    const ErrorState& error = errorState(calc_);
 
     std::string out;
     if (json_) {
-      appendJson(out, accepted);
+      appendJson(out, calc_, accepted);
     } else if (accepted) {
-      appendVariables(out);
+      appendVariables(out, calc_);
     } else {
       const std::string_view seen(text.c_str());  // what the calculator read, up to a NUL
       if (overflowLineDue(error)) {
@@ -196,6 +197,7 @@ class Session {
   }
 
  private:
+  Calculator& calc_;
   bool json_;
 };
 
@@ -265,7 +267,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  Session session(json);
+  // The calculator of the whole run; on the heap, being large for the stack.
+  const auto calculator = std::make_unique<Calculator>();
+  Session session(*calculator, json);
   bool allAccepted = true;
   if (haveTexts) {
     for (const std::string& text : texts) allAccepted = session.run(text) && allAccepted;

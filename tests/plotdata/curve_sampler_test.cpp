@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,10 @@ struct XorShift {
   }
 };
 
+// Each test starts from the default sheets, with a calculator of its own.
 class Sampler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetSheets();
-    clearVariables();
-  }
+  void SetUp() override { resetSheets(); }
   void TearDown() override { resetSheets(); }
 
   static void setLine(int row, const char* line) { setRowLine(fdataSheet().rows[row], line); }
@@ -39,6 +38,9 @@ class Sampler : public ::testing::Test {
     composeStatement(text, fdataSheet(), 5, graph, x);
     return text;
   }
+
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& calc = *owned;
 };
 
 TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
@@ -190,7 +192,7 @@ TEST_F(Sampler, GraphCountIsNfAtMostFive) {
   for (const auto& c : kCounts) {
     SCOPED_TRACE(c.nf);
     composeRow(fdataSheet().rows[kFdataNf], "nf  ", c.nf);
-    const CurveSampler sampler(fdataSheet());
+    const CurveSampler sampler(fdataSheet(), calc);
     EXPECT_EQ(sampler.graphCount, c.graphCount);
     EXPECT_EQ(sampler.graphIndex, 1);
     EXPECT_EQ(sampler.lastFailed, 0);
@@ -199,7 +201,7 @@ TEST_F(Sampler, GraphCountIsNfAtMostFive) {
 }
 
 TEST_F(Sampler, DefaultGraphs) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), std::sin(0.5));
   EXPECT_EQ(sampler.lastFailed, 0);
   sampler.graphIndex = 2;
@@ -229,9 +231,9 @@ constexpr FormulaCase kFormulas[] = {
 TEST_F(Sampler, LastSortedVariable) {
   for (const auto& c : kFormulas) {
     SCOPED_TRACE(c.line);
-    clearVariables();
+    clearVariables(calc);
     setLine(kFdataY1, c.line);
-    CurveSampler sampler(fdataSheet());
+    CurveSampler sampler(fdataSheet(), calc);
     EXPECT_NEAR(sampler.valueAt(c.x), c.value, 1e-15);
     EXPECT_EQ(sampler.lastFailed, c.failed);
   }
@@ -245,8 +247,8 @@ TEST_F(Sampler, CommentedFormulaGivesTheSameCurve) {
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(lines[k]);
     setLine(kFdataY1, lines[k]);
-    clearVariables();
-    CurveSampler sampler(fdataSheet());
+    clearVariables(calc);
+    CurveSampler sampler(fdataSheet(), calc);
     for (int i = 0; i <= 500; ++i) {
       curves[k].push_back(sampler.valueAt(i / 50.0));
       ASSERT_EQ(sampler.lastFailed, 0) << i;
@@ -282,11 +284,11 @@ TEST_F(Sampler, CommentEndsAtTheEndOfItsLine) {
   for (const CommentCase& c : kComments) {
     SCOPED_TRACE(c.line);
     resetSheets();
-    clearVariables();
+    clearVariables(calc);
     setLine(kFdataY1, "y1   = a*x");
     setLine(c.row, c.line);
     ASSERT_EQ(std::strlen(fdataSheet().rows[c.row].line), std::strlen(c.line));
-    CurveSampler sampler(fdataSheet());
+    CurveSampler sampler(fdataSheet(), calc);
     EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), c.value);
     EXPECT_EQ(sampler.lastFailed, 0);
   }
@@ -294,7 +296,7 @@ TEST_F(Sampler, CommentEndsAtTheEndOfItsLine) {
 
 TEST_F(Sampler, FailingSampleInACurveYieldsThePreviousValue) {
   setLine(kFdataY1, "y1   = 1/(x-5)");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(4.0), -1.0);
   EXPECT_DOUBLE_EQ(sampler.valueAt(5.0), -1.0);
   EXPECT_EQ(sampler.lastFailed, 1);
@@ -305,17 +307,17 @@ TEST_F(Sampler, FailingSampleInACurveYieldsThePreviousValue) {
 TEST_F(Sampler, ParameterLinesAreStatements) {
   setLine(2, "b    = 2*a");
   setLine(kFdataY1, "y1   = b*x");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 3.0);
   setLine(1, "q    = 4");  // a is no longer assigned here, q is
-  clearVariables();
+  clearVariables(calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 0.0);
 }
 
 // The text is written from the sheet as it is at each call: a line made shorter or longer
 // between two samples of one sampler leaves nothing of its earlier self in the text.
 TEST_F(Sampler, EachSampleReadsTheSheetAsItIsThen) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   setLine(1, "a    = 1234567890123456789");
   setLine(kFdataY1, "y1   = sin(a*x) + 100000000000000000000");
   EXPECT_DOUBLE_EQ(sampler.valueAt(0.0), 1e20);
@@ -330,7 +332,7 @@ TEST_F(Sampler, EachSampleReadsTheSheetAsItIsThen) {
 
 TEST_F(Sampler, HugeXIsEvaluated) {
   setLine(kFdataY1, "y1   = x");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   for (double x : {1e300, -1e300, DBL_MAX}) {
     SCOPED_TRACE(x);
     const double value = sampler.valueAt(x);
@@ -341,9 +343,9 @@ TEST_F(Sampler, HugeXIsEvaluated) {
 
 // "inf" and "nan" would be read as names, so such an x is refused without touching the table.
 TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), calc);
   sampler.valueAt(1.0);
-  const int variables = variableCount();
+  const int variables = variableCount(calc);
   for (double x : {INFINITY, -INFINITY, NAN}) {
     sampler.lastFailed = 0;
     EXPECT_TRUE(std::isnan(sampler.valueAt(x)));
@@ -355,7 +357,7 @@ TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
     EXPECT_TRUE(std::isnan(sampler.valueAt(1.0)));
     EXPECT_EQ(sampler.lastFailed, 1);
   }
-  EXPECT_EQ(variableCount(), variables);
+  EXPECT_EQ(variableCount(calc), variables);
 }
 
 }  // namespace

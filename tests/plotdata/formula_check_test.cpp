@@ -5,9 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "calc/parser_state.h"
+#include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 
 namespace {
@@ -57,18 +58,25 @@ const LineCase kLines[] = {
     {kDeepCommented.c_str(), "Parser stack overflow at column 39"},
 };
 
-TEST(FormulaCheck, NotesTheCalculatorsObjection) {
+// Each test has a calculator of its own, on the heap since it is large for a stack.
+class FormulaCheck : public ::testing::Test {
+ protected:
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& calc = *owned;
+};
+
+TEST_F(FormulaCheck, NotesTheCalculatorsObjection) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.line);
     char note[kNoteSize] = "stale";
-    checkSheetLine(c.line, note);
+    checkSheetLine(calc, c.line, note);
     EXPECT_STREQ(note, c.note);
   }
 }
 
-// Every byte of the calculator and the parser comes back: the variables, their name store, the
-// spare variable, the recent-lookup guesses, the error state and the message it points to.
-TEST(FormulaCheck, LeavesTheCalculatorAsItWas) {
+// Every byte of the calculator comes back: the variables, their name store, the spare variable,
+// the recent-lookup guesses, the parser state, the error state and the message it points to.
+TEST_F(FormulaCheck, LeavesTheCalculatorAsItWas) {
   const char* before[] = {
       "x = 3, a = 2, y1 = a*x",
       "q = 1, r = 2, y1 = (",  // the message lies in the parser's buffer
@@ -76,33 +84,29 @@ TEST(FormulaCheck, LeavesTheCalculatorAsItWas) {
   };
   for (const char* text : before) {
     SCOPED_TRACE(text);
-    clearVariables();
-    evaluateText(text);
-    static Calculator calculator;
-    static ParserState parser;
-    std::memcpy(&calculator, &theCalculator, sizeof calculator);
-    std::memcpy(&parser, &theParser, sizeof parser);
-    const std::string message = errorState().message ? errorState().message : "";
+    clearVariables(calc);
+    evaluateText(calc, text);
+    const auto saved = std::make_unique<Calculator>();
+    std::memcpy(saved.get(), &calc, sizeof calc);
+    const std::string message = errorState(calc).message ? errorState(calc).message : "";
     for (const LineCase& c : kLines) {
       char note[kNoteSize];
-      checkSheetLine(c.line, note);
+      checkSheetLine(calc, c.line, note);
     }
-    EXPECT_EQ(std::memcmp(&calculator, &theCalculator, sizeof calculator), 0);
-    EXPECT_EQ(std::memcmp(&parser, &theParser, sizeof parser), 0);
-    EXPECT_EQ(errorState().message ? errorState().message : "", message);
+    EXPECT_EQ(std::memcmp(saved.get(), &calc, sizeof calc), 0);
+    EXPECT_EQ(errorState(calc).message ? errorState(calc).message : "", message);
   }
-  clearVariables();
 }
 
 // The parser's overflow line is for the plots' own evaluations, not for a keystroke's check.
-TEST(FormulaCheck, OverflowLineIsHeldBack) {
+TEST_F(FormulaCheck, OverflowLineIsHeldBack) {
   std::fflush(stderr);
   const int saved = dup(STDERR_FILENO);
   std::FILE* capture = std::tmpfile();
   ASSERT_NE(capture, nullptr);
   dup2(fileno(capture), STDERR_FILENO);
   char note[kNoteSize];
-  checkSheetLine(kDeep.c_str(), note);
+  checkSheetLine(calc, kDeep.c_str(), note);
   std::fputs("after", stderr);
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
@@ -115,7 +119,7 @@ TEST(FormulaCheck, OverflowLineIsHeldBack) {
   EXPECT_STREQ(note, "Parser stack overflow at column 39");
 }
 
-TEST(FormulaCheck, CheckedRowsFollowNf) {
+TEST_F(FormulaCheck, CheckedRowsFollowNf) {
   for (int row = kFdataA; row < kFdataNf; ++row) EXPECT_TRUE(isCheckedRow(row, 0)) << row;
   EXPECT_FALSE(isCheckedRow(kFdataNf, 5));
   EXPECT_FALSE(isCheckedRow(kFdataY1, 0));

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "calc/calculator.h"
@@ -15,6 +16,7 @@
 
 namespace {
 
+// Each test starts from the default sheets, with a calculator of its own.
 class SheetFile : public ::testing::Test {
  protected:
   void SetUp() override { resetSheets(); }
@@ -32,6 +34,8 @@ class SheetFile : public ::testing::Test {
   }
 
   std::string error;
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& calc = *owned;
 };
 
 constexpr const char kHead[] = "# curvix sheets 1\n";
@@ -154,11 +158,11 @@ TEST_F(SheetFile, CommentedRowsCheckAndPlotAsTheyRead) {
   EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = a*x // line");
   for (int row : {kFdataA, kFdataY1}) {
     char note[kNoteSize] = "stale";
-    checkSheetLine(fdataSheet().rows[row].line, note);
+    checkSheetLine(calc, fdataSheet().rows[row].line, note);
     EXPECT_STREQ(note, "") << row;
   }
-  clearVariables();
-  CurveSampler sampler(fdataSheet());
+  clearVariables(calc);
+  CurveSampler sampler(fdataSheet(), calc);
   EXPECT_EQ(sampler.valueAt(1.5), 3.0);
   EXPECT_EQ(sampler.lastFailed, 0);
 }

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/runtime.h"
-
 namespace {
 
 // The overflow line for an overflow at `place`, or nothing when the text did not overflow.
@@ -17,19 +15,19 @@ std::string overflowLine(ParseStatus status, OverflowPlace place) {
   return line;
 }
 
-Outcome programOutcome(int result) {
+Outcome programOutcome(const Calculator& calc, int result) {
   Outcome out;
-  const ErrorState& error = errorState();
+  const ErrorState& error = errorState(calc);
   out.result = result;
   out.status = error.status;
   out.reported = error.message != nullptr;
   if (out.reported) out.message = error.message;
   out.line = error.line;
   out.column = error.column;
-  for (int i = 0; i < variableCount(); ++i) {
-    out.variables.emplace_back(variableName(i), variableValue(i));
+  for (int i = 0; i < variableCount(calc); ++i) {
+    out.variables.emplace_back(variableName(calc, i), variableValue(calc, i));
   }
-  out.spareVariable = theCalculator.symbols.spareVariable;
+  out.spareVariable = calc.symbols.spareVariable;
   out.overflowLine = overflowLine(error.status, error.overflow);
   return out;
 }
@@ -63,23 +61,23 @@ std::string valueText(double value) {
 
 }  // namespace
 
-Comparison evaluateBoth(ReferenceCalculator& reference, const char* text) {
+Comparison evaluateBoth(Calculator& calc, ReferenceCalculator& reference, const char* text) {
   Comparison c;
-  const int programResult = evaluateText(text);
-  c.program = programOutcome(programResult);
+  const int programResult = evaluateText(calc, text);
+  c.program = programOutcome(calc, programResult);
   const int referenceResult = referenceEvaluate(reference, text);
   c.reference = referenceOutcome(reference, referenceResult);
   c.same = sameOutcome(c.program, c.reference);
   return c;
 }
 
-void mirrorCalculator(ReferenceCalculator& reference) {
-  const ErrorState& error = errorState();
-  reference.count = variableCount();
+void mirrorCalculator(const Calculator& calc, ReferenceCalculator& reference) {
+  const ErrorState& error = errorState(calc);
+  reference.count = variableCount(calc);
   for (int i = 0; i < reference.count; ++i) {
-    reference.variables[i] = ReferenceVariable{variableName(i), variableValue(i)};
+    reference.variables[i] = ReferenceVariable{variableName(calc, i), variableValue(calc, i)};
   }
-  reference.spareVariable = theCalculator.symbols.spareVariable;
+  reference.spareVariable = calc.symbols.spareVariable;
   reference.status = error.status;
   reference.reported = error.message != nullptr;
   reference.message = reference.reported ? error.message : "";
@@ -88,8 +86,8 @@ void mirrorCalculator(ReferenceCalculator& reference) {
   reference.overflow = error.overflow;
 }
 
-void clearBoth(ReferenceCalculator& reference) {
-  clearVariables();
+void clearBoth(Calculator& calc, ReferenceCalculator& reference) {
+  clearVariables(calc);
   referenceClear(reference);
 }
 
