@@ -104,7 +104,7 @@ void showLineChecks(DataWindow& data) {
     note[0] = '\0';
     if (isCheckedRow(i + 1, nf)) {
       controls.lineText(i, line, kDataTextSize);
-      checkSheetLine(globalCalculator(), line, note);
+      checkSheetLine(lineCheckCalculator(), line, note);
     }
     controls.setLineToolTip(i, note);
     if (i == data.selectedIndex) controls.setEditToolTip(note);

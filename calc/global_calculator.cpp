@@ -4,11 +4,16 @@ namespace {
 
 // Static storage: a calculator is too large for a thread's stack.
 Calculator thePlotCalculator;
+Calculator theLineCheckCalculator;
 
 }  // namespace
 
 Calculator& globalCalculator() {
   return thePlotCalculator;
+}
+
+Calculator& lineCheckCalculator() {
+  return theLineCheckCalculator;
 }
 
 int evaluateText(const char* text) {

@@ -7,6 +7,9 @@
 
 // The calculator the plots evaluate on.
 Calculator& globalCalculator();
+// The calculator of the data window's line checks, kept apart so that a check never changes
+// what the plots evaluate.
+Calculator& lineCheckCalculator();
 
 // The functions of calculator.h on globalCalculator().
 int evaluateText(const char* text);

@@ -20,9 +20,6 @@ constexpr const char* kPreambles[] = {
 };
 constexpr const char kDivideByZero[] = "Divide by Zero";
 
-// The calculator as it was before the check; too large for a stack.
-Calculator savedCalculator;
-
 // The calculator's column just past the end of `line`.
 int endColumn(const char* line) {
   int column = 1;
@@ -55,13 +52,12 @@ ParseStatus tryLine(Calculator& calc, const char* preamble, const char* line, co
 
 }  // namespace
 
-void checkSheetLine(Calculator& calc, const char* line, char (&note)[kNoteSize]) {
+void checkSheetLine(Calculator& scratch, const char* line, char (&note)[kNoteSize]) {
   note[0] = '\0';
-  std::memcpy(&savedCalculator, &calc, sizeof calc);
   for (const char* preamble : kPreambles) {
     const char* message = nullptr;
     int column = 0;
-    const ParseStatus status = tryLine(calc, preamble, line, message, column);
+    const ParseStatus status = tryLine(scratch, preamble, line, message, column);
     if (status == ParseStatus::Accepted) break;
     if (status == ParseStatus::SemanticError && message != nullptr &&
         std::strcmp(message, kDivideByZero) == 0) {
@@ -70,7 +66,6 @@ void checkSheetLine(Calculator& calc, const char* line, char (&note)[kNoteSize])
     std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
     break;
   }
-  std::memcpy(&calc, &savedCalculator, sizeof calc);
 }
 
 bool isCheckedRow(int row, int nf) {

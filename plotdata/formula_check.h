@@ -1,6 +1,6 @@
 // The check behind the data window's hints: would the calculator reject this sheet line? A
-// line is tried on the calculator it is given, which is put back exactly as it was afterwards,
-// so no plot changes because of a check.
+// line is tried on a calculator the check's owner keeps for checks alone, so no plot changes
+// because of a check.
 #pragma once
 
 #include "calc/calculator.h"
@@ -14,7 +14,9 @@ constexpr int kNoteSize = 64;
 // number of arguments. A division by zero depends on the values and is no objection. The line
 // is tried as a plotted text holds it, ended by a newline when it holds "//", so a comment ends
 // with the line; an objection that shows only after that newline is noted at the line's end.
-void checkSheetLine(Calculator& calc, const char* line, char (&note)[kNoteSize]);
+// It runs on `scratch`, whose variables and error state it overwrites: a calculator of the
+// check's own, never one a plot evaluates on. What `scratch` held before makes no difference.
+void checkSheetLine(Calculator& scratch, const char* line, char (&note)[kNoteSize]);
 
 // Whether the calculator reads data row `row` of the fdata sheet when `nf` graphs are plotted:
 // the parameters a to e always, the formulas y1 to y5 while within nf.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -58,55 +57,54 @@ const LineCase kLines[] = {
     {kDeepCommented.c_str(), "Parser stack overflow at column 39"},
 };
 
-// Each test has a calculator of its own, on the heap since it is large for a stack.
+// Each test has a calculator of its own for the checks, on the heap since it is large for a
+// stack.
 class FormulaCheck : public ::testing::Test {
  protected:
   const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
-  Calculator& calc = *owned;
+  Calculator& scratch = *owned;
 };
 
 TEST_F(FormulaCheck, NotesTheCalculatorsObjection) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.line);
     char note[kNoteSize] = "stale";
-    checkSheetLine(calc, c.line, note);
+    checkSheetLine(scratch, c.line, note);
     EXPECT_STREQ(note, c.note);
   }
 }
 
-// Every byte of the calculator comes back: the variables, their name store, the spare variable,
-// the recent-lookup guesses, the parser state, the error state and the message it points to.
-TEST_F(FormulaCheck, LeavesTheCalculatorAsItWas) {
-  const char* before[] = {
-      "x = 3, a = 2, y1 = a*x",
-      "q = 1, r = 2, y1 = (",  // the message lies in the parser's buffer
-      "x = 1, y2 = 1/0",
+// A note depends on the line alone: whatever the check's calculator held before, from texts of
+// every outcome or from earlier checks, every line gets the note it gets on a new calculator.
+TEST_F(FormulaCheck, NotesDoNotDependOnWhatTheCalculatorHeld) {
+  const std::string before[] = {
+      "x = 3, a = 2, y1 = a*x, q = 1/0",
+      "q = 1, r = 2, y1 = (",
+      "x = " + std::string(31, '(') + "1" + std::string(31, ')'),
+      "a = 1, zz = 4, x = foo(1)",
   };
-  for (const char* text : before) {
+  for (const std::string& text : before) {
     SCOPED_TRACE(text);
-    clearVariables(calc);
-    evaluateText(calc, text);
-    const auto saved = std::make_unique<Calculator>();
-    std::memcpy(saved.get(), &calc, sizeof calc);
-    const std::string message = errorState(calc).message ? errorState(calc).message : "";
     for (const LineCase& c : kLines) {
+      SCOPED_TRACE(c.line);
+      clearVariables(scratch);
+      evaluateText(scratch, text.c_str());
       char note[kNoteSize];
-      checkSheetLine(calc, c.line, note);
+      checkSheetLine(scratch, c.line, note);
+      EXPECT_STREQ(note, c.note);
     }
-    EXPECT_EQ(std::memcmp(saved.get(), &calc, sizeof calc), 0);
-    EXPECT_EQ(errorState(calc).message ? errorState(calc).message : "", message);
   }
 }
 
-// The parser's overflow line is for the plots' own evaluations, not for a keystroke's check.
-TEST_F(FormulaCheck, OverflowLineIsHeldBack) {
+// The check writes nothing to standard error, its overflows included: those are in the note.
+TEST_F(FormulaCheck, WritesNothingToStandardError) {
   std::fflush(stderr);
   const int saved = dup(STDERR_FILENO);
   std::FILE* capture = std::tmpfile();
   ASSERT_NE(capture, nullptr);
   dup2(fileno(capture), STDERR_FILENO);
   char note[kNoteSize];
-  checkSheetLine(calc, kDeep.c_str(), note);
+  checkSheetLine(scratch, kDeep.c_str(), note);
   std::fputs("after", stderr);
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
