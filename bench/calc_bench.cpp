@@ -47,20 +47,23 @@ int appendLines(char* out) {
   return static_cast<int>(p + length - out);
 }
 
-int writeTextPrintf(char* text, double x) {
+// The default sheet's lines as literals, whatever the sheet holds.
+int writeTextPrintf(const ParamSheet&, char* text, double x) {
   const int head = std::snprintf(text, kTextCapacity, "x = %18.14f,", x);
   return head + appendLines(text + head);
 }
 
-// The text exactly as the sampler writes it, on the default fdata sheet.
-int writeTextSampler(char* text, double x) {
-  return composeStatement(text, fdataSheet(), 5, 1, x);
+// The text exactly as the sampler writes it from `fdata`.
+int writeTextSampler(const ParamSheet& fdata, char* text, double x) {
+  return composeStatement(text, fdata, 5, 1, x);
 }
 
-// A calculator of the benchmark's own, on the heap since it is large for a stack.
-std::unique_ptr<Calculator> newCalculator() {
-  return std::make_unique<Calculator>();
-}
+// What a benchmark works on: the default sheets and a calculator of its own, on the heap since
+// it is large for a stack.
+struct Setup {
+  Sheets sheets;
+  std::unique_ptr<Calculator> calculator = std::make_unique<Calculator>();
+};
 
 void setSamplesCounter(benchmark::State& state) {
   // Shown as seconds per sample (for instance "612n" for 612 ns).
@@ -68,14 +71,14 @@ void setSamplesCounter(benchmark::State& state) {
       kSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <int (*writeText)(char*, double)>
+template <int (*writeText)(const ParamSheet&, char*, double)>
 void curvixSamples(benchmark::State& state) {
-  const auto owned = newCalculator();
-  Calculator& calc = *owned;
+  const Setup setup;
+  Calculator& calc = *setup.calculator;
   char text[kTextCapacity];
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      const int length = writeText(text, sampleX(i));
+      const int length = writeText(setup.sheets.fdata, text, sampleX(i));
       const int failed = evaluateText(calc, text, length);
       const double y = variableValue(calc, variableCount(calc) - 1);
       benchmark::DoNotOptimize(failed);
@@ -94,8 +97,8 @@ void BM_CurvixSampleSampler(benchmark::State& state) {
 
 // The whole sample through CurveSampler::valueAt, as the plot driver calls it.
 void BM_CurveSamplerValueAt(benchmark::State& state) {
-  const auto calc = newCalculator();
-  CurveSampler sampler(fdataSheet(), *calc);
+  const Setup setup;
+  CurveSampler sampler(setup.sheets.fdata, *setup.calculator);
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) benchmark::DoNotOptimize(sampler.valueAt(sampleX(i)));
   }
@@ -103,27 +106,29 @@ void BM_CurveSamplerValueAt(benchmark::State& state) {
 }
 
 void BM_CurvixEvaluateOnly(benchmark::State& state) {
+  const Setup setup;
   std::vector<std::string> texts;
   char text[kTextCapacity];
   for (int i = 0; i < kSamples; ++i) {
-    writeTextPrintf(text, sampleX(i));
+    writeTextPrintf(setup.sheets.fdata, text, sampleX(i));
     texts.emplace_back(text);
   }
-  const auto calc = newCalculator();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      benchmark::DoNotOptimize(evaluateText(*calc, t.c_str(), static_cast<int>(t.size())));
+      benchmark::DoNotOptimize(
+          evaluateText(*setup.calculator, t.c_str(), static_cast<int>(t.size())));
     }
   }
   setSamplesCounter(state);
 }
 
-template <int (*writeText)(char*, double)>
+template <int (*writeText)(const ParamSheet&, char*, double)>
 void formatOnly(benchmark::State& state) {
+  const Sheets sheets;
   char text[kTextCapacity];
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      benchmark::DoNotOptimize(writeText(text, sampleX(i)));
+      benchmark::DoNotOptimize(writeText(sheets.fdata, text, sampleX(i)));
       benchmark::ClobberMemory();
     }
   }
@@ -147,10 +152,11 @@ void BM_MuparserSample(benchmark::State& state) {
   parser.DefineVar("d", &d);
   parser.DefineVar("e", &e);
   parser.DefineVar("y1", &y1);
+  const Sheets sheets;
   char text[kTextCapacity];
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      writeTextPrintf(text, sampleX(i));
+      writeTextPrintf(sheets.fdata, text, sampleX(i));
       parser.SetExpr(text);
       parser.Eval();
       benchmark::DoNotOptimize(y1);
@@ -176,11 +182,11 @@ bool sameCurves() {
        {std::pair{"x", &x}, {"a", &a}, {"b", &b}, {"c", &c}, {"d", &d}, {"e", &e}, {"y1", &y1}}) {
     parser.DefineVar(name, place);
   }
-  const auto owned = newCalculator();
-  Calculator& calc = *owned;
+  const Setup setup;
+  Calculator& calc = *setup.calculator;
   char text[kTextCapacity];
   for (int i = 0; i < kSamples; ++i) {
-    writeTextPrintf(text, sampleX(i));
+    writeTextPrintf(setup.sheets.fdata, text, sampleX(i));
     parser.SetExpr(text);
     parser.Eval();
     const bool accepted = evaluateText(calc, text) == 0;
@@ -188,7 +194,7 @@ bool sameCurves() {
       std::fprintf(stderr, "curves differ at %s\n", text);
       return false;
     }
-    writeTextSampler(text + 500, sampleX(i));
+    writeTextSampler(setup.sheets.fdata, text + 500, sampleX(i));
     if (std::strcmp(text, text + 500) != 0) {
       std::fprintf(stderr, "texts differ: %s | %s\n", text, text + 500);
       return false;
@@ -228,11 +234,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 //   --curves=20
 // (the total divided by 20 * 501 samples).
 int drawCurves(int curves) {
-  const auto calc = newCalculator();
-  CurveSampler sampler(fdataSheet(), *calc);
+  const Setup setup;
+  CurveSampler sampler(setup.sheets.fdata, *setup.calculator);
   double sum = 0.0;
   for (int c = 0; c < curves; ++c) {
-    clearVariables(*calc);
+    clearVariables(*setup.calculator);
     for (int i = 0; i < kSamples; ++i) sum += sampler.valueAt(sampleX(i));
   }
   std::printf("%d samples, sum of values %.17g\n", curves * kSamples, sum);
