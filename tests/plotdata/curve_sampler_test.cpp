@@ -49,8 +49,9 @@ TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
 }
 
 // x is written as "%18.14f" would, whatever the locale: rounded to 14 decimals (ties to even),
-// the field growing past 18 characters when needed.
-constexpr double kXs[] = {
+// the field growing past 18 characters when needed. Not constexpr: clang does not take
+// std::nextafter as a constant expression.
+const double kXs[] = {
     0.5,
     -0.5,
     123456.789,

@@ -125,7 +125,8 @@ std::string describeOutcome(const Outcome& o) {
 std::string cStringLiteral(const std::string& text) {
   std::string out = "\"";
   bool afterEscape = false;  // a hex escape swallows any hex digit after it
-  for (const unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     const bool hexDigit = std::isxdigit(c) != 0;
     if (c == '"' || c == '\\') {
       out += '\\';
