@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calc/global_calculator.h"
 #include "plotdata/formula_check.h"
 
 namespace {
@@ -104,7 +105,7 @@ void showLineChecks(DataWindow& data) {
     note[0] = '\0';
     if (isCheckedRow(i + 1, nf)) {
       controls.lineText(i, line, kDataTextSize);
-      checkSheetLine(line, note);
+      checkSheetLine(lineCheckCalculator(), line, note);
     }
     controls.setLineToolTip(i, note);
     if (i == data.selectedIndex) controls.setEditToolTip(note);

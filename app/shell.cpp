@@ -2,7 +2,7 @@
 
 #include "app/print_command.h"
 #include "app/sheet_commands.h"
-#include "calc/runtime.h"
+#include "calc/global_calculator.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -51,7 +51,7 @@ void dropSurface(ShellState& shell) {
 PlotRequest shellRequest(ShellState& shell, Medium medium, PlotMode mode) {
   return PlotRequest{.fdata = shell.fdata,
                      .gdata = shell.gdata,
-                     .calculator = theCalculator,
+                     .calculator = globalCalculator(),
                      .state = shell.plot,
                      .medium = medium,
                      .mode = mode,

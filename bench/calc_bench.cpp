@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,23 @@ int appendLines(char* out) {
   return static_cast<int>(p + length - out);
 }
 
-int writeTextPrintf(char* text, double x) {
+// The default sheet's lines as literals, whatever the sheet holds.
+int writeTextPrintf(const ParamSheet&, char* text, double x) {
   const int head = std::snprintf(text, kTextCapacity, "x = %18.14f,", x);
   return head + appendLines(text + head);
 }
 
-// The text exactly as the sampler writes it, on the default fdata sheet.
-int writeTextSampler(char* text, double x) {
-  return composeStatement(text, fdataSheet(), 5, 1, x);
+// The text exactly as the sampler writes it from `fdata`.
+int writeTextSampler(const ParamSheet& fdata, char* text, double x) {
+  return composeStatement(text, fdata, 5, 1, x);
 }
+
+// What a benchmark works on: the default sheets and a calculator of its own, on the heap since
+// it is large for a stack.
+struct Setup {
+  Sheets sheets;
+  std::unique_ptr<Calculator> calculator = std::make_unique<Calculator>();
+};
 
 void setSamplesCounter(benchmark::State& state) {
   // Shown as seconds per sample (for instance "612n" for 612 ns).
@@ -62,15 +71,16 @@ void setSamplesCounter(benchmark::State& state) {
       kSamples, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-template <int (*writeText)(char*, double)>
+template <int (*writeText)(const ParamSheet&, char*, double)>
 void curvixSamples(benchmark::State& state) {
+  const Setup setup;
+  Calculator& calc = *setup.calculator;
   char text[kTextCapacity];
-  clearVariables();
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      const int length = writeText(text, sampleX(i));
-      const int failed = evaluateText(text, length);
-      const double y = variableValue(variableCount() - 1);
+      const int length = writeText(setup.sheets.fdata, text, sampleX(i));
+      const int failed = evaluateText(calc, text, length);
+      const double y = variableValue(calc, variableCount(calc) - 1);
       benchmark::DoNotOptimize(failed);
       benchmark::DoNotOptimize(y);
     }
@@ -87,8 +97,8 @@ void BM_CurvixSampleSampler(benchmark::State& state) {
 
 // The whole sample through CurveSampler::valueAt, as the plot driver calls it.
 void BM_CurveSamplerValueAt(benchmark::State& state) {
-  CurveSampler sampler(fdataSheet());
-  clearVariables();
+  const Setup setup;
+  CurveSampler sampler(setup.sheets.fdata, *setup.calculator);
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) benchmark::DoNotOptimize(sampler.valueAt(sampleX(i)));
   }
@@ -96,27 +106,29 @@ void BM_CurveSamplerValueAt(benchmark::State& state) {
 }
 
 void BM_CurvixEvaluateOnly(benchmark::State& state) {
+  const Setup setup;
   std::vector<std::string> texts;
   char text[kTextCapacity];
   for (int i = 0; i < kSamples; ++i) {
-    writeTextPrintf(text, sampleX(i));
+    writeTextPrintf(setup.sheets.fdata, text, sampleX(i));
     texts.emplace_back(text);
   }
-  clearVariables();
   for (auto _ : state) {
     for (const std::string& t : texts) {
-      benchmark::DoNotOptimize(evaluateText(t.c_str(), static_cast<int>(t.size())));
+      benchmark::DoNotOptimize(
+          evaluateText(*setup.calculator, t.c_str(), static_cast<int>(t.size())));
     }
   }
   setSamplesCounter(state);
 }
 
-template <int (*writeText)(char*, double)>
+template <int (*writeText)(const ParamSheet&, char*, double)>
 void formatOnly(benchmark::State& state) {
+  const Sheets sheets;
   char text[kTextCapacity];
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      benchmark::DoNotOptimize(writeText(text, sampleX(i)));
+      benchmark::DoNotOptimize(writeText(sheets.fdata, text, sampleX(i)));
       benchmark::ClobberMemory();
     }
   }
@@ -140,10 +152,11 @@ void BM_MuparserSample(benchmark::State& state) {
   parser.DefineVar("d", &d);
   parser.DefineVar("e", &e);
   parser.DefineVar("y1", &y1);
+  const Sheets sheets;
   char text[kTextCapacity];
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      writeTextPrintf(text, sampleX(i));
+      writeTextPrintf(sheets.fdata, text, sampleX(i));
       parser.SetExpr(text);
       parser.Eval();
       benchmark::DoNotOptimize(y1);
@@ -169,18 +182,19 @@ bool sameCurves() {
        {std::pair{"x", &x}, {"a", &a}, {"b", &b}, {"c", &c}, {"d", &d}, {"e", &e}, {"y1", &y1}}) {
     parser.DefineVar(name, place);
   }
+  const Setup setup;
+  Calculator& calc = *setup.calculator;
   char text[kTextCapacity];
-  clearVariables();
   for (int i = 0; i < kSamples; ++i) {
-    writeTextPrintf(text, sampleX(i));
+    writeTextPrintf(setup.sheets.fdata, text, sampleX(i));
     parser.SetExpr(text);
     parser.Eval();
-    const bool accepted = evaluateText(text) == 0;
-    if (!accepted || std::fabs(variableValue(variableCount() - 1) - y1) > 1e-14) {
+    const bool accepted = evaluateText(calc, text) == 0;
+    if (!accepted || std::fabs(variableValue(calc, variableCount(calc) - 1) - y1) > 1e-14) {
       std::fprintf(stderr, "curves differ at %s\n", text);
       return false;
     }
-    writeTextSampler(text + 500, sampleX(i));
+    writeTextSampler(setup.sheets.fdata, text + 500, sampleX(i));
     if (std::strcmp(text, text + 500) != 0) {
       std::fprintf(stderr, "texts differ: %s | %s\n", text, text + 500);
       return false;
@@ -220,10 +234,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 //   --curves=20
 // (the total divided by 20 * 501 samples).
 int drawCurves(int curves) {
-  CurveSampler sampler(fdataSheet());
+  const Setup setup;
+  CurveSampler sampler(setup.sheets.fdata, *setup.calculator);
   double sum = 0.0;
   for (int c = 0; c < curves; ++c) {
-    clearVariables();
+    clearVariables(*setup.calculator);
     for (int i = 0; i < kSamples; ++i) sum += sampler.valueAt(sampleX(i));
   }
   std::printf("%d samples, sum of values %.17g\n", curves * kSamples, sum);

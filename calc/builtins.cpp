@@ -9,69 +9,64 @@
 namespace {
 
 // No function checks its domain: out-of-range arguments give the library's NaNs and infinities.
-bool countIs(int count, int expected) {
-  if (count == expected) return true;
-  setError("Wrong Number of Arguments");
-  return false;
+double callAcos(const double* a) {
+  return std::acos(a[0]);
 }
-
-double callAcos(int n, const double* a) {
-  return countIs(n, 1) ? std::acos(a[0]) : 0.0;
+double callAsin(const double* a) {
+  return std::asin(a[0]);
 }
-double callAsin(int n, const double* a) {
-  return countIs(n, 1) ? std::asin(a[0]) : 0.0;
+double callAtan(const double* a) {
+  return std::atan(a[0]);
 }
-double callAtan(int n, const double* a) {
-  return countIs(n, 1) ? std::atan(a[0]) : 0.0;
+double callAtan2(const double* a) {
+  return std::atan2(a[0], a[1]);
 }
-double callAtan2(int n, const double* a) {
-  return countIs(n, 2) ? std::atan2(a[0], a[1]) : 0.0;
+double callCos(const double* a) {
+  return std::cos(a[0]);
 }
-double callCos(int n, const double* a) {
-  return countIs(n, 1) ? std::cos(a[0]) : 0.0;
+double callCosh(const double* a) {
+  return std::cosh(a[0]);
 }
-double callCosh(int n, const double* a) {
-  return countIs(n, 1) ? std::cosh(a[0]) : 0.0;
+double callExp(const double* a) {
+  return std::exp(a[0]);
 }
-double callExp(int n, const double* a) {
-  return countIs(n, 1) ? std::exp(a[0]) : 0.0;
+double callFabs(const double* a) {
+  return std::fabs(a[0]);
 }
-double callFabs(int n, const double* a) {
-  return countIs(n, 1) ? std::fabs(a[0]) : 0.0;
+double callFmod(const double* a) {
+  return std::fmod(a[0], a[1]);
 }
-double callFmod(int n, const double* a) {
-  return countIs(n, 2) ? std::fmod(a[0], a[1]) : 0.0;
+double callLog(const double* a) {
+  return std::log(a[0]);
 }
-double callLog(int n, const double* a) {
-  return countIs(n, 1) ? std::log(a[0]) : 0.0;
+double callLog10(const double* a) {
+  return std::log10(a[0]);
 }
-double callLog10(int n, const double* a) {
-  return countIs(n, 1) ? std::log10(a[0]) : 0.0;
+double callSin(const double* a) {
+  return std::sin(a[0]);
 }
-double callSin(int n, const double* a) {
-  return countIs(n, 1) ? std::sin(a[0]) : 0.0;
+double callSinh(const double* a) {
+  return std::sinh(a[0]);
 }
-double callSinh(int n, const double* a) {
-  return countIs(n, 1) ? std::sinh(a[0]) : 0.0;
+double callSqrt(const double* a) {
+  return std::sqrt(a[0]);
 }
-double callSqrt(int n, const double* a) {
-  return countIs(n, 1) ? std::sqrt(a[0]) : 0.0;
+double callTan(const double* a) {
+  return std::tan(a[0]);
 }
-double callTan(int n, const double* a) {
-  return countIs(n, 1) ? std::tan(a[0]) : 0.0;
-}
-double callTanh(int n, const double* a) {
-  return countIs(n, 1) ? std::tanh(a[0]) : 0.0;
+double callTanh(const double* a) {
+  return std::tanh(a[0]);
 }
 
 }  // namespace
 
+// One row per function: its name, the number of arguments a call must pass, and the function.
 // Sorted byte-wise by name, as the symbol table is.
 constexpr BuiltinEntry builtinTable[kBuiltinCount] = {
-    {"acos", callAcos}, {"asin", callAsin}, {"atan", callAtan},   {"atan2", callAtan2},
-    {"cos", callCos},   {"cosh", callCosh}, {"exp", callExp},     {"fabs", callFabs},
-    {"fmod", callFmod}, {"log", callLog},   {"log10", callLog10}, {"sin", callSin},
-    {"sinh", callSinh}, {"sqrt", callSqrt}, {"tan", callTan},     {"tanh", callTanh},
+    {"acos", 1, callAcos}, {"asin", 1, callAsin}, {"atan", 1, callAtan},   {"atan2", 2, callAtan2},
+    {"cos", 1, callCos},   {"cosh", 1, callCosh}, {"exp", 1, callExp},     {"fabs", 1, callFabs},
+    {"fmod", 2, callFmod}, {"log", 1, callLog},   {"log10", 1, callLog10}, {"sin", 1, callSin},
+    {"sinh", 1, callSinh}, {"sqrt", 1, callSqrt}, {"tan", 1, callTan},     {"tanh", 1, callTanh},
 };
 
 namespace {
@@ -127,15 +122,20 @@ static_assert(kBuiltinSlots.collisionFree, "every built-in name has a slot of it
 
 }  // namespace
 
-double callBuiltin(int nameLength, int argumentCount) {
-  const std::uint64_t key = nameKey(endName(nameLength), nameLength);
-  // The arguments are consumed whether or not the function exists.
-  const double* arguments = popArguments(argumentCount);
+double callBuiltin(Calculator& calc, int nameLength, int argumentCount) {
+  const std::uint64_t key = nameKey(endName(calc, nameLength), nameLength);
+  // The arguments are consumed whether or not the function exists and takes that many.
+  const double* arguments = popArguments(calc, argumentCount);
   const int entry = kBuiltinSlots.entries[builtinSlot(key)];
   if (entry != 0 && kBuiltinKeys.keys[entry - 1] == key) {
-    return builtinTable[entry - 1].handler(argumentCount, arguments);
+    const BuiltinEntry& builtin = builtinTable[entry - 1];
+    if (argumentCount == builtin.arity) [[likely]] {
+      return builtin.handler(arguments);
+    }
+    setError(calc, "Wrong Number of Arguments");
+    return 0.0;
   }
-  setError("Unknown Function");
+  setError(calc, "Unknown Function");
   return 0.0;
 }
 

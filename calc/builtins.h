@@ -2,11 +2,14 @@
 // found by a hash of their names, and the power operation behind "**" and a number's exponent.
 #pragma once
 
-// Takes the number of arguments written in the call and the first of them (the others follow).
-using BuiltinHandler = double (*)(int count, const double* arguments);
+#include "calc/calculator.h"
+
+// Takes the first of the call's arguments (the others follow), as many as the entry's arity.
+using BuiltinHandler = double (*)(const double* arguments);
 
 struct BuiltinEntry {
   const char* name;
+  int arity;  // the number of arguments a call must have
   BuiltinHandler handler;
 };
 
@@ -15,6 +18,6 @@ extern const BuiltinEntry builtinTable[kBuiltinCount];
 
 // The value of a call whose name of `nameLength` characters was just read and whose
 // `argumentCount` arguments were pushed; 0.0 with a report for an unknown name or a wrong count.
-double callBuiltin(int nameLength, int argumentCount);
+double callBuiltin(Calculator& calc, int nameLength, int argumentCount);
 
 double power(double base, double exponent);

@@ -33,12 +33,13 @@
 //     overwrites at the top of the stacks, next to the others saved since the last consumed
 //     character. It overflows unless depth + saved, this one included, is at most 36.
 // Every parse routine notes the depth it starts at and leaves its construct as one entry above
-// it, so the bookkeeping is local to each rule.
+// it, so the bookkeeping is local to each rule. Every routine takes the calculator it works on:
+// its parser state holds the position and the depth, its error state the outcome.
 
 namespace {
 
-double expression();
-double primary();
+double expression(Calculator& calc);
+double primary(Calculator& calc);
 
 // Truth and comparisons follow IEEE 754: a NaN compares unequal to everything, so "==" with a
 // NaN operand yields 0, "!=" 1, and "<", "<=", ">", ">=" 0; and a NaN is true, being unequal to
@@ -54,98 +55,99 @@ double truth(bool value) {
 // arguments -> (nothing) | argument list
 // argument list -> expression | argument list "," expression
 // Each argument is pushed once the "," or ")" after it is in sight; the call runs after ")".
-double call(int base, int nameLength) {
-  if (!shiftToken(1)) return 0.0;
+double call(Calculator& calc, int base, int nameLength) {
+  if (!shiftToken(calc, 1)) return 0.0;
   int count = 0;
-  if (startsExpression(*theParser.input)) {
+  if (startsExpression(*calc.parser.input)) {
     for (;;) {
-      double argument = expression();
-      if (stopped()) return 0.0;
-      pushArgument(argument);
-      if (stopped()) return 0.0;
+      double argument = expression(calc);
+      if (stopped(calc)) return 0.0;
+      pushArgument(calc, argument);
+      if (stopped(calc)) return 0.0;
       ++count;
-      holdEntries(base, kCallDepth);
-      if (*theParser.input != ',') break;
-      if (!shiftToken(1)) return 0.0;
+      holdEntries(calc, base, kCallDepth);
+      if (*calc.parser.input != ',') break;
+      if (!shiftToken(calc, 1)) return 0.0;
     }
   } else {
-    if (!emptyElement()) return 0.0;
-    holdEntries(base, kCallDepth);
+    if (!emptyElement(calc)) return 0.0;
+    holdEntries(calc, base, kCallDepth);
   }
-  if (*theParser.input != ')') {
-    syntaxError(false);
+  if (*calc.parser.input != ')') {
+    syntaxError(calc, false);
     return 0.0;
   }
-  if (!shiftToken(1)) return 0.0;
-  double value = callBuiltin(nameLength, count);
-  holdEntries(base, kReduced);
+  if (!shiftToken(calc, 1)) return 0.0;
+  double value = callBuiltin(calc, nameLength, count);
+  holdEntries(calc, base, kReduced);
   return value;
 }
 
 // The primary of a name just read, standing at `base` + 1: a call when "(" follows, else the
 // variable.
-inline double namedPrimary(int base, int nameLength) {
-  if (*theParser.input == '(') return call(base, nameLength);
-  return lookupVariable(nameLength);
+inline double namedPrimary(Calculator& calc, int base, int nameLength) {
+  if (*calc.parser.input == '(') return call(calc, base, nameLength);
+  return lookupVariable(calc, nameLength);
 }
 
 // primary -> real | name | name "(" arguments ")" | "(" expression ")"
 //          | "-" primary | "+" primary | "!" primary
-double primary() {
-  const int base = theParser.depth;
-  unsigned char c = *theParser.input;
-  if (isDigit(c) || c == '.') return readNumber();
+double primary(Calculator& calc) {
+  const int base = calc.parser.depth;
+  unsigned char c = *calc.parser.input;
+  if (isDigit(c) || c == '.') return readNumber(calc);
   if (hasClass(c, kLetter)) {
-    int nameLength = readName();
-    if (stopped()) return 0.0;
-    return namedPrimary(base, nameLength);
+    int nameLength = readName(calc);
+    if (stopped(calc)) return 0.0;
+    return namedPrimary(calc, base, nameLength);
   }
   double operand;
   switch (c) {
     case '(':
-      if (!shiftToken(1)) return 0.0;
-      operand = expression();
-      if (stopped()) return 0.0;
-      if (*theParser.input != ')') {
-        syntaxError(false);
+      if (!shiftToken(calc, 1)) return 0.0;
+      operand = expression(calc);
+      if (stopped(calc)) return 0.0;
+      if (*calc.parser.input != ')') {
+        syntaxError(calc, false);
         return 0.0;
       }
-      if (!shiftToken(1)) return 0.0;
-      holdEntries(base, kReduced);
+      if (!shiftToken(calc, 1)) return 0.0;
+      holdEntries(calc, base, kReduced);
       return operand;
     case '-':
     case '+':
     case '!':
-      if (!shiftToken(1)) return 0.0;
-      operand = primary();
-      if (stopped()) return 0.0;
-      holdEntries(base, kReduced);
+      if (!shiftToken(calc, 1)) return 0.0;
+      operand = primary(calc);
+      if (stopped(calc)) return 0.0;
+      holdEntries(calc, base, kReduced);
       if (c == '-') return -operand;  // 0.0 gives -0.0
       if (c == '+') return operand;
       return truth(!isTrue(operand));
     default:
-      syntaxError(false);
+      syntaxError(calc, false);
       return 0.0;
   }
 }
 
 // factor -> primary | primary "**" factor
-double factor();
+double factor(Calculator& calc);
 
 // The "**" and right operand of a factor whose primary `left` stands at `base` + 1.
-[[gnu::noinline]] double powerTail(int base, double left) {
-  if (!shiftToken(2)) return 0.0;
-  double right = factor();
-  if (stopped()) return 0.0;
-  holdEntries(base, kReduced);
+[[gnu::noinline]] double powerTail(Calculator& calc, int base, double left) {
+  if (!shiftToken(calc, 2)) return 0.0;
+  double right = factor(calc);
+  if (stopped(calc)) return 0.0;
+  holdEntries(calc, base, kReduced);
   return power(left, right);
 }
 
-inline double factor() {
-  const int base = theParser.depth;
-  double left = primary();
-  if (stopped()) return 0.0;
-  if (theParser.input[0] == '*' && theParser.input[1] == '*') return powerTail(base, left);
+inline double factor(Calculator& calc) {
+  const int base = calc.parser.depth;
+  double left = primary(calc);
+  if (stopped(calc)) return 0.0;
+  if (calc.parser.input[0] == '*' && calc.parser.input[1] == '*')
+    return powerTail(calc, base, left);
   return left;
 }
 
@@ -204,14 +206,14 @@ struct OperatorTable {
 constexpr OperatorTable kOperators;
 
 // The binary operator after an operand.
-inline BinaryToken peekBinary() {
-  const unsigned char* s = theParser.input;
+inline BinaryToken peekBinary(const Calculator& calc) {
+  const unsigned char* s = calc.parser.input;
   const OperatorEntry& entry = kOperators.entries[s[0]];
   if (entry.second != 0 && s[1] == entry.second) return {entry.level2, 2, entry.op2};
   return {entry.level, 1, entry.op};
 }
 
-double applyBinary(Binary op, double left, double right) {
+double applyBinary(Calculator& calc, Binary op, double left, double right) {
   switch (op) {
     case Binary::Or:
       return truth(isTrue(left) || isTrue(right));
@@ -236,7 +238,7 @@ double applyBinary(Binary op, double left, double right) {
     case Binary::Multiply:
       return left * right;
     case Binary::Divide:
-      return left / checkDivisor(right);
+      return left / checkDivisor(calc, right);
   }
   return 0.0;
 }
@@ -252,22 +254,22 @@ double applyBinary(Binary op, double left, double right) {
 // The levels are climbed from an operand `left` already read at `base` + 1, before the operator
 // `token`: an operator of at least `minLevel` takes it as its left operand, and its right operand
 // takes every operator that binds tighter, just as the rules above nest.
-double binaryTail(int base, double left, int minLevel, BinaryToken token) {
+double binaryTail(Calculator& calc, int base, double left, int minLevel, BinaryToken token) {
   for (;;) {
     if (token.level < minLevel) return left;
-    if (!shiftToken(token.length)) return 0.0;
-    const int rightBase = theParser.depth;
-    double right = factor();
-    if (stopped()) return 0.0;
-    BinaryToken next = peekBinary();
+    if (!shiftToken(calc, token.length)) return 0.0;
+    const int rightBase = calc.parser.depth;
+    double right = factor(calc);
+    if (stopped(calc)) return 0.0;
+    BinaryToken next = peekBinary(calc);
     if (next.level > token.level) {
-      right = binaryTail(rightBase, right, token.level + 1, next);
-      if (stopped()) return 0.0;
-      next = peekBinary();
+      right = binaryTail(calc, rightBase, right, token.level + 1, next);
+      if (stopped(calc)) return 0.0;
+      next = peekBinary(calc);
     }
-    left = applyBinary(token.op, left, right);
-    holdEntries(base, kReduced);
-    if (stopped()) return 0.0;
+    left = applyBinary(calc, token.op, left, right);
+    holdEntries(calc, base, kReduced);
+    if (stopped(calc)) return 0.0;
     token = next;
   }
 }
@@ -275,49 +277,49 @@ double binaryTail(int base, double left, int minLevel, BinaryToken token) {
 // conditional expression -> logical or expression
 //                         | logical or expression "?" expression ":" conditional expression
 // All three operands are evaluated; the first only chooses the result.
-double conditionalTail(int base, double condition);
+double conditionalTail(Calculator& calc, int base, double condition);
 
 // The rest of a conditional expression whose first factor `left` stands at `base` + 1.
-inline double operandTail(int base, double left) {
-  const BinaryToken token = peekBinary();
+inline double operandTail(Calculator& calc, int base, double left) {
+  const BinaryToken token = peekBinary(calc);
   if (token.level > 0) {
-    left = binaryTail(base, left, 1, token);
-    if (stopped()) return 0.0;
+    left = binaryTail(calc, base, left, 1, token);
+    if (stopped(calc)) return 0.0;
   }
-  if (*theParser.input != '?') return left;
-  return conditionalTail(base, left);
+  if (*calc.parser.input != '?') return left;
+  return conditionalTail(calc, base, left);
 }
 
-double conditional() {
-  const int base = theParser.depth;
-  double left = factor();
-  if (stopped()) return 0.0;
-  return operandTail(base, left);
+double conditional(Calculator& calc) {
+  const int base = calc.parser.depth;
+  double left = factor(calc);
+  if (stopped(calc)) return 0.0;
+  return operandTail(calc, base, left);
 }
 
 // The rest of an expression whose first primary `left` stands at `base` + 1: the factor, then
 // the levels above it.
-inline double expressionTail(int base, double left) {
-  if (theParser.input[0] == '*' && theParser.input[1] == '*') {
-    left = powerTail(base, left);
-    if (stopped()) return 0.0;
+inline double expressionTail(Calculator& calc, int base, double left) {
+  if (calc.parser.input[0] == '*' && calc.parser.input[1] == '*') {
+    left = powerTail(calc, base, left);
+    if (stopped(calc)) return 0.0;
   }
-  return operandTail(base, left);
+  return operandTail(calc, base, left);
 }
 
 // The "?" and the two operands after it, for a first operand standing at `base` + 1.
-[[gnu::noinline]] double conditionalTail(int base, double condition) {
-  if (!shiftToken(1)) return 0.0;
-  double middle = expression();
-  if (stopped()) return 0.0;
-  if (*theParser.input != ':') {
-    syntaxError(false);
+[[gnu::noinline]] double conditionalTail(Calculator& calc, int base, double condition) {
+  if (!shiftToken(calc, 1)) return 0.0;
+  double middle = expression(calc);
+  if (stopped(calc)) return 0.0;
+  if (*calc.parser.input != ':') {
+    syntaxError(calc, false);
     return 0.0;
   }
-  if (!shiftToken(1)) return 0.0;
-  double last = conditional();
-  if (stopped()) return 0.0;
-  holdEntries(base, kReduced);
+  if (!shiftToken(calc, 1)) return 0.0;
+  double last = conditional(calc);
+  if (stopped(calc)) return 0.0;
+  holdEntries(calc, base, kReduced);
   return isTrue(condition) ? middle : last;
 }
 
@@ -325,20 +327,20 @@ inline double expressionTail(int base, double left) {
 // after its operator `op` ("=", or the first character of "+=", "-=", "*=", "/="), then the
 // assignment. The variable is looked up only once the right side is evaluated, so a new one is
 // created then. "/=" divides without the divisor check.
-double assignmentTail(int base, int length, unsigned char op) {
+double assignmentTail(Calculator& calc, int base, int length, unsigned char op) {
   // A parameter's value is a number alone: read it without going through expression and
   // primary, which would do just this.
   double right;
-  if (isDigit(*theParser.input)) {
-    const int rightBase = theParser.depth;
-    right = readNumber();
-    if (stopped()) return 0.0;
-    right = expressionTail(rightBase, right);
+  if (isDigit(*calc.parser.input)) {
+    const int rightBase = calc.parser.depth;
+    right = readNumber(calc);
+    if (stopped(calc)) return 0.0;
+    right = expressionTail(calc, rightBase, right);
   } else {
-    right = expression();
+    right = expression(calc);
   }
-  if (stopped()) return 0.0;
-  double& place = lookupVariable(length);
+  if (stopped(calc)) return 0.0;
+  double& place = lookupVariable(calc, length);
   switch (op) {
     case '=':
       place = right;
@@ -356,21 +358,21 @@ double assignmentTail(int base, int length, unsigned char op) {
       place = place / right;
       break;
   }
-  holdEntries(base, kReduced);
+  holdEntries(calc, base, kReduced);
   return place;
 }
 
 // expression -> conditional expression | name ("=" | "+=" | "-=" | "*=" | "/=") expression
-double expression() {
-  const int base = theParser.depth;
-  if (!hasClass(*theParser.input, kLetter)) {
-    double left = primary();
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
+double expression(Calculator& calc) {
+  const int base = calc.parser.depth;
+  if (!hasClass(*calc.parser.input, kLetter)) {
+    double left = primary(calc);
+    if (stopped(calc)) return 0.0;
+    return expressionTail(calc, base, left);
   }
-  int length = readName();
-  if (stopped()) return 0.0;
-  const unsigned char* s = theParser.input;
+  int length = readName(calc);
+  if (stopped(calc)) return 0.0;
+  const unsigned char* s = calc.parser.input;
   int opLength;
   unsigned char op;
   if (s[0] == '=' && s[1] != '=') {
@@ -381,12 +383,12 @@ double expression() {
     opLength = 2;
   } else {
     // Not assigned to: the name is the first operand's primary.
-    double left = namedPrimary(base, length);
-    if (stopped()) return 0.0;
-    return expressionTail(base, left);
+    double left = namedPrimary(calc, base, length);
+    if (stopped(calc)) return 0.0;
+    return expressionTail(calc, base, left);
   }
-  if (!shiftToken(opLength)) return 0.0;
-  return assignmentTail(base, length, op);
+  if (!shiftToken(calc, opLength)) return 0.0;
+  return assignmentTail(calc, base, length, op);
 }
 
 // expression -> name "=" expression, for a statement made of a name, spaces, "=" and spaces, as
@@ -399,11 +401,11 @@ double expression() {
 // rules, as are names of kKeyLength characters or more and the last characters of the text.
 // Yields false, having changed nothing the parse depends on, for a statement of any other
 // beginning.
-[[gnu::always_inline]] inline bool assignmentStatement(int base) {
+[[gnu::always_inline]] inline bool assignmentStatement(Calculator& calc, int base) {
   // A name shorter than a key is looked up by its key alone, read straight from the text; the
   // characters go onto the character stack only when the general rules take over.
-  const unsigned char* const name = theParser.input;
-  if (!wordFits(name)) return false;
+  const unsigned char* const name = calc.parser.input;
+  if (!wordFits(calc, name)) return false;
   int length = 1;
   while (hasClass(name[length], kNameCharacter)) {
     if (++length == kKeyLength) return false;
@@ -418,7 +420,7 @@ double expression() {
     bool plain = true;
     if (*s == '.') {
       const unsigned char* const first = ++s;
-      const FractionDigits fraction = scanFraction(first);
+      const FractionDigits fraction = scanFraction(calc, first);
       s = fraction.end;
       // The name, "=", the integer part and "." stand above `base`, then a digit per entry.
       if (s - first > kStackEntries - (base + 4)) [[unlikely]] {
@@ -428,11 +430,10 @@ double expression() {
       }
     }
     if (plain && (*s == ',' || *s == ';' || *s == 0)) {
-      theParser.input = s;
-      double* place =
-          findOrInsert(theCalculator.symbols, reinterpret_cast<const char*>(name), length);
+      calc.parser.input = s;
+      double* place = findOrInsert(calc.symbols, reinterpret_cast<const char*>(name), length);
       if (place == nullptr) [[unlikely]]
-        place = &spareVariable();
+        place = &spareVariable(calc);
       *place = number;
       return true;
     }
@@ -441,67 +442,67 @@ double expression() {
   }
   // The name goes onto the character stack as the name reader would have left it; a stack
   // without room for it is left to that reader, which reports it.
-  CharacterStack& stack = theCalculator.names;
+  CharacterStack& stack = calc.names;
   if (kCharacterCapacity - stack.cursor < length) [[unlikely]]
     return false;
   std::memcpy(stack.chars + stack.cursor, name, static_cast<std::size_t>(length));
   stack.cursor += length;
   // The name with its white space is one entry, "=" with its white space another; the white
   // space after "=" saved an entry when it was empty.
-  holdEntries(base, kAssignDepth);
-  theParser.saved = value == equals + 1 ? 1 : 0;
-  theParser.input = value;
-  assignmentTail(base, length, '=');
+  holdEntries(calc, base, kAssignDepth);
+  calc.parser.saved = value == equals + 1 ? 1 : 0;
+  calc.parser.input = value;
+  assignmentTail(calc, base, length, '=');
   return true;
 }
 
 // expressions -> [expression] | expressions ("," | ";") [expression]
-inline void statement() {
-  const int base = theParser.depth;
-  if (hasClass(*theParser.input, kLetter) && assignmentStatement(base)) {
-    holdEntries(base, kReduced);
+inline void statement(Calculator& calc) {
+  const int base = calc.parser.depth;
+  if (hasClass(*calc.parser.input, kLetter) && assignmentStatement(calc, base)) {
+    holdEntries(calc, base, kReduced);
     return;
   }
-  if (startsExpression(*theParser.input)) {
-    expression();
+  if (startsExpression(*calc.parser.input)) {
+    expression(calc);
   } else {
-    emptyElement();
+    emptyElement(calc);
   }
-  holdEntries(base, kReduced);
+  holdEntries(calc, base, kReduced);
 }
 
 }  // namespace
 
 // input string -> expressions eof
-void parseText(const char* text, int length) {
-  theParser.input = reinterpret_cast<const unsigned char*>(text);
-  theParser.end = theParser.input + length + 1;
-  theParser.line = 1;
-  theParser.endColumn = length + 1;
-  theParser.depth = 0;
-  theParser.saved = 0;
-  theCalculator.error.status = ParseStatus::Running;
-  whiteSpace();  // the text's leading white space, which stays an entry of its own
-  if (stopped()) return;
-  holdEntries(0, kLeadingDepth);
+void parseText(Calculator& calc, const char* text, int length) {
+  calc.parser.input = reinterpret_cast<const unsigned char*>(text);
+  calc.parser.end = calc.parser.input + length + 1;
+  calc.parser.line = 1;
+  calc.parser.endColumn = length + 1;
+  calc.parser.depth = 0;
+  calc.parser.saved = 0;
+  calc.error.status = ParseStatus::Running;
+  whiteSpace(calc);  // the text's leading white space, which stays an entry of its own
+  if (stopped(calc)) return;
+  holdEntries(calc, 0, kLeadingDepth);
   for (;;) {
     // After the leading white space, or after the statement list and its separator.
-    statement();
-    if (stopped()) return;
-    holdEntries(0, kListDepth);
-    const unsigned char c = *theParser.input;
+    statement(calc);
+    if (stopped(calc)) return;
+    holdEntries(calc, 0, kListDepth);
+    const unsigned char c = *calc.parser.input;
     if (c == ',' || c == ';') {
-      if (!shiftToken(1)) return;
+      if (!shiftToken(calc, 1)) return;
     } else {
       if (c != 0) {
-        syntaxError(false);
-      } else if (theParser.depth == kStackEntries) [[unlikely]] {
-        overflow();  // eof finds every entry in use
+        syntaxError(calc, false);
+      } else if (calc.parser.depth == kStackEntries) [[unlikely]] {
+        overflow(calc);  // eof finds every entry in use
       } else {
         // Read to its end. Nothing of the parse but its outcome is needed any more, and the
         // text may be gone as soon as the caller has it back: the position is the end's.
-        theCalculator.error.status = ParseStatus::Accepted;
-        theParser.input = nullptr;
+        calc.error.status = ParseStatus::Accepted;
+        calc.parser.input = nullptr;
       }
       return;
     }

@@ -3,12 +3,14 @@
 // it is parsed. Its stack budget is fixed; the first syntax error ends the parse.
 #pragma once
 
+#include "calc/calculator.h"
+
 // Parses and evaluates `text`, `length` characters and a NUL, leaving the outcome in the
 // calculator's status. An accepted parse lets go of the text; after any other, endParse()
 // (parser_state.h) does, so that nothing looks at the text once the caller has its result.
-void parseText(const char* text, int length);
+void parseText(Calculator& calc, const char* text, int length);
 
 // The position of the first character not yet consumed, counted from 1; after a parse, where it
 // stopped.
-int parserLine();
-int parserColumn();
+int parserLine(const Calculator& calc);
+int parserColumn(const Calculator& calc);

@@ -1,6 +1,7 @@
-// The state the parser keeps while it reads one text, and the token-level reading it is built
-// on: character classes, the position, the two stack checks, white space, names and numbers.
-// Internal to calc/: the grammar rules in parser.cpp and the token readers in tokens.cpp share it.
+// The token-level reading the parser is built on, working on the parser state a calculator holds
+// (calculator.h): character classes, the position, the two stack checks, white space, names and
+// numbers. Internal to calc/: the grammar rules in parser.cpp and the token readers in tokens.cpp
+// share it.
 #pragma once
 
 #include <bit>
@@ -60,34 +61,13 @@ inline bool startsExpression(unsigned char c) {
   return hasClass(c, kExpressionStart);
 }
 
-struct ParserState {
-  const unsigned char* input = nullptr;  // the first character not yet consumed
-  // Just past the text's NUL. Eight characters from a position at least eight before it are
-  // the text's, so a run of digits can be scanned a word at a time up to there.
-  const unsigned char* end = nullptr;
-  int line = 0;
-  // The column of the text's end (its NUL, the character before `end`) as the current line counts
-  // it, were every character from `input` on plain: the column of `input` is this less the
-  // characters between them. Newlines, tabs, form feeds and carriage returns, which only white
-  // space consumes, adjust it, so the per-character work of the parse stays moving `input`.
-  // Once a parse is over, `input` is null (the text may be gone) and this is the column where
-  // the parse stopped; before the first parse, the first column.
-  int endColumn = 1;
-  int depth = 0;  // stack entries in use
-  int saved = 0;  // empty elements recognized since the last consumed character
-  char messageBuffer[32] = {};
-};
-
-// The one parse in progress.
-extern ParserState theParser;
-
-inline bool stopped() {
-  return theCalculator.error.status != ParseStatus::Running;
+inline bool stopped(const Calculator& calc) {
+  return calc.error.status != ParseStatus::Running;
 }
 
 // Whether the eight characters from `s` on are all the text's (its NUL included).
-inline bool wordFits(const unsigned char* s) {
-  return theParser.end - s >= 8;
+inline bool wordFits(const Calculator& calc, const unsigned char* s) {
+  return calc.parser.end - s >= 8;
 }
 
 // The eight characters from `s` on as one word, the first in the lowest byte.
@@ -109,19 +89,19 @@ inline const unsigned char* skipSpaces(const unsigned char* s) {
 }
 
 // The column of the first character not yet consumed, while a parse runs.
-inline int currentColumn() {
-  return theParser.endColumn - static_cast<int>(theParser.end - theParser.input) + 1;
+inline int currentColumn(const Calculator& calc) {
+  return calc.parser.endColumn - static_cast<int>(calc.parser.end - calc.parser.input) + 1;
 }
 
 // Lets go of the text of a parse that stopped before the text's end, keeping the column where
 // it stopped (an accepted parse let go of its text as it accepted, at the end's column); yields
 // whether the text was accepted.
-inline bool endParse() {
-  if (theCalculator.error.status == ParseStatus::Accepted) [[likely]] {
+inline bool endParse(Calculator& calc) {
+  if (calc.error.status == ParseStatus::Accepted) [[likely]] {
     return true;
   }
-  theParser.endColumn = currentColumn();
-  theParser.input = nullptr;
+  calc.parser.endColumn = currentColumn(calc);
+  calc.parser.input = nullptr;
   return false;
 }
 
@@ -133,44 +113,44 @@ constexpr int columnWidth(unsigned char c, int column) {
 }
 
 // Consumes one character of white space or a comment, keeping the line and column.
-inline void consume() {
-  const unsigned char c = *theParser.input;
+inline void consume(Calculator& calc) {
+  const unsigned char c = *calc.parser.input;
   if (c == '\t' || c == '\f' || c == '\r') {
-    theParser.endColumn += columnWidth(c, currentColumn()) - 1;
+    calc.parser.endColumn += columnWidth(c, currentColumn(calc)) - 1;
   }
-  ++theParser.input;
+  ++calc.parser.input;
   if (c == '\n') {
-    ++theParser.line;
+    ++calc.parser.line;
     // The new line begins at `input`, in column 1.
-    theParser.endColumn = static_cast<int>(theParser.end - theParser.input);
+    calc.parser.endColumn = static_cast<int>(calc.parser.end - calc.parser.input);
   }
 }
 
 // Consumes a character known not to be a newline.
-inline void consumePlain() {
-  ++theParser.input;
+inline void consumePlain(Calculator& calc) {
+  ++calc.parser.input;
 }
 
-// Ends the parse with the overflow line on the standard error stream.
-void overflow();
+// Ends the parse with a stack overflow at the character not yet consumed.
+void overflow(Calculator& calc);
 
 // Makes room for the token at the input; the caller consumes it.
-inline bool shift() {
-  if (theParser.depth == kStackEntries) [[unlikely]] {
-    overflow();
+inline bool shift(Calculator& calc) {
+  if (calc.parser.depth == kStackEntries) [[unlikely]] {
+    overflow(calc);
     return false;
   }
-  ++theParser.depth;
-  assert(theParser.depth <= kStackEntries);
-  theParser.saved = 0;
+  ++calc.parser.depth;
+  assert(calc.parser.depth <= kStackEntries);
+  calc.parser.saved = 0;
   return true;
 }
 
 // Recognizes an absent optional part; the caller sets the depth it leaves.
-inline bool emptyElement() {
-  ++theParser.saved;
-  if (theParser.depth + theParser.saved > kStackEntries - 1) [[unlikely]] {
-    overflow();
+inline bool emptyElement(Calculator& calc) {
+  ++calc.parser.saved;
+  if (calc.parser.depth + calc.parser.saved > kStackEntries - 1) [[unlikely]] {
+    overflow(calc);
     return false;
   }
   return true;
@@ -185,14 +165,14 @@ constexpr int kExponentDepth = 3;  // a number's simple real, its "e" and its si
 constexpr int kLeadingDepth = 1;   // the text's leading white space, empty or not
 constexpr int kListDepth = 2;      // the leading white space and the statement list
 
-inline void holdEntries(int base, int entries) {
-  theParser.depth = base + entries;
-  assert(theParser.depth <= kStackEntries);
+inline void holdEntries(Calculator& calc, int base, int entries) {
+  calc.parser.depth = base + entries;
+  assert(calc.parser.depth <= kStackEntries);
 }
 
 // Ends the parse with a syntax error at the character not yet consumed. Only right after a "."
 // that begins a number and after the sign of an exponent is a digit the one thing that fits.
-void syntaxError(bool onlyDigitFits);
+void syntaxError(Calculator& calc, bool onlyDigitFits);
 
 // Whether white space begins at `s`: a blank, a newline or a comment opener.
 inline bool startsWhiteSpace(const unsigned char* s) {
@@ -201,42 +181,42 @@ inline bool startsWhiteSpace(const unsigned char* s) {
 
 // The rest of a run of white space, from a character that begins white space other than a
 // space: tabs, newlines and comments, which most texts never have.
-void restOfWhiteSpace();
+void restOfWhiteSpace(Calculator& calc);
 
 // white space -> { blank | newline | "/*" ... "*/" | "//" ... newline }
 // The white space after a token, empty or not, and at the start of the text; false when the
 // parse stopped in it. Most tokens are followed by a printable character that begins no
 // comment, which the class table tells in one lookup; next come plain spaces.
-inline bool whiteSpace() {
-  const unsigned char* s = theParser.input;
-  if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) return emptyElement();
+inline bool whiteSpace(Calculator& calc) {
+  const unsigned char* s = calc.parser.input;
+  if (!hasClass(*s, kMaybeWhiteSpace) || !startsWhiteSpace(s)) return emptyElement(calc);
   // While it is read, white space is an entry of its own.
-  if (theParser.depth == kStackEntries) [[unlikely]] {
-    overflow();
+  if (calc.parser.depth == kStackEntries) [[unlikely]] {
+    overflow(calc);
     return false;
   }
-  theParser.saved = 0;
+  calc.parser.saved = 0;
   s = skipSpaces(s);
-  theParser.input = s;
+  calc.parser.input = s;
   if (!startsWhiteSpace(s)) return true;
-  restOfWhiteSpace();
-  return !stopped();
+  restOfWhiteSpace(calc);
+  return !stopped(calc);
 }
 
 // Consumes a one- or two-character token with its white space.
-inline bool shiftToken(int length) {
-  if (!shift()) return false;
-  theParser.input += length;
-  return whiteSpace();
+inline bool shiftToken(Calculator& calc, int length) {
+  if (!shift(calc)) return false;
+  calc.parser.input += length;
+  return whiteSpace(calc);
 }
 
 // name -> letter | name (letter | digit)
 // Reads a name with its white space, each character pushed as it is read, and leaves them as
 // one entry; yields its length, or 0 when the parse stopped.
-inline int readName() {
-  if (!shift()) return 0;
-  CharacterStack& stack = theCalculator.names;
-  const unsigned char* const start = theParser.input;
+inline int readName(Calculator& calc) {
+  if (!shift(calc)) return 0;
+  CharacterStack& stack = calc.names;
+  const unsigned char* const start = calc.parser.input;
   char* const out = stack.chars + stack.cursor;
   const int room = kCharacterCapacity - stack.cursor;
   int length = 0;
@@ -244,16 +224,16 @@ inline int readName() {
     if (length == room) [[unlikely]] {
       // The character that finds the stack full is consumed, then dropped with the report.
       stack.cursor = kCharacterCapacity;
-      theParser.input = start + length + 1;
-      pushNameChar(static_cast<char>(start[length]));
+      calc.parser.input = start + length + 1;
+      pushNameChar(calc, static_cast<char>(start[length]));
       return 0;
     }
     out[length] = static_cast<char>(start[length]);
     ++length;
   } while (hasClass(start[length], kNameCharacter));
   stack.cursor += length;
-  theParser.input = start + length;
-  return whiteSpace() ? length : 0;
+  calc.parser.input = start + length;
+  return whiteSpace(calc) ? length : 0;
 }
 
 // A byte other than zero for each character of `word` that is not a digit: its high half is
@@ -273,9 +253,9 @@ struct FractionDigits {
 };
 
 // A plotted x has fourteen decimals, mostly trailing 0s: a word at a time finds both ends.
-inline FractionDigits scanFraction(const unsigned char* s) {
+inline FractionDigits scanFraction(const Calculator& calc, const unsigned char* s) {
   const unsigned char* last = s;
-  while (wordFits(s)) {
+  while (wordFits(calc, s)) {
     const std::uint64_t word = wordAt(s);
     const std::uint64_t stops = nonDigits(word);
     const int digits = stops != 0 ? std::countr_zero(stops) / 8 : 8;
@@ -303,7 +283,7 @@ inline double fractionValue(const unsigned char* first, const unsigned char* las
 
 // fraction part -> digit | digit fraction part
 // The digits from the input on, each an entry until the number ends.
-double readFraction();
+double readFraction(Calculator& calc);
 
 // integer part -> digit | integer part digit
 // The value of the digits from `s` (a digit) on, L * 10 + code - 48 from left to right in
@@ -315,40 +295,40 @@ inline double integerValue(const unsigned char*& s) {
   return integer;
 }
 
-double readExponent(int base, double value);
+double readExponent(Calculator& calc, int base, double value);
 
 // real -> simple real [("e" | "E") ["+" | "-"] exponent]
 // simple real -> integer part ["."] | integer part "." fraction part | "." fraction part
 // Reads a number with its white space.
-[[gnu::always_inline]] inline double readNumber() {
-  const int base = theParser.depth;
+[[gnu::always_inline]] inline double readNumber(Calculator& calc) {
+  const int base = calc.parser.depth;
   double value;
-  if (!shift()) return 0.0;
-  const unsigned char* s = theParser.input;
+  if (!shift(calc)) return 0.0;
+  const unsigned char* s = calc.parser.input;
   if (isDigit(*s)) {
     value = integerValue(s);
-    theParser.input = s;
+    calc.parser.input = s;
     if (*s == '.') {
-      if (!shift()) return 0.0;
-      consumePlain();
-      if (isDigit(*theParser.input)) value += readFraction();
-    } else if (!emptyElement()) {  // the absent "."
+      if (!shift(calc)) return 0.0;
+      consumePlain(calc);
+      if (isDigit(*calc.parser.input)) value += readFraction(calc);
+    } else if (!emptyElement(calc)) {  // the absent "."
       return 0.0;
     }
   } else {
-    consumePlain();  // the "."
-    if (!isDigit(*theParser.input)) [[unlikely]] {
-      syntaxError(true);
+    consumePlain(calc);  // the "."
+    if (!isDigit(*calc.parser.input)) [[unlikely]] {
+      syntaxError(calc, true);
       return 0.0;
     }
-    value = readFraction();
+    value = readFraction(calc);
   }
-  if (stopped()) return 0.0;
-  holdEntries(base, kReduced);
+  if (stopped(calc)) return 0.0;
+  holdEntries(calc, base, kReduced);
   // An e or E right after a number always begins its exponent.
-  if (*theParser.input == 'e' || *theParser.input == 'E') [[unlikely]] {
-    return readExponent(base, value);
+  if (*calc.parser.input == 'e' || *calc.parser.input == 'E') [[unlikely]] {
+    return readExponent(calc, base, value);
   }
-  whiteSpace();
+  whiteSpace(calc);
   return value;
 }

@@ -6,8 +6,6 @@
 #include "calc/parser.h"
 #include "calc/parser_state.h"
 
-Calculator theCalculator;
-
 namespace {
 
 // Whether any floating-point exception traps. On x86 this is what the C library's fegetexcept
@@ -25,33 +23,33 @@ bool trapsUnmasked() {
 
 }  // namespace
 
-void setError(const char* message) {
-  ErrorState& error = theCalculator.error;
+void setError(Calculator& calc, const char* message) {
+  ErrorState& error = calc.error;
   if (error.status == ParseStatus::Running) error.status = ParseStatus::SemanticError;
   error.message = message;
-  error.line = parserLine();
-  error.column = parserColumn();
+  error.line = parserLine(calc);
+  error.column = parserColumn(calc);
 }
 
-double& spareVariable() {
-  setError("Symbol Table Full");
-  return theCalculator.symbols.spareVariable;
+double& spareVariable(Calculator& calc) {
+  setError(calc, "Symbol Table Full");
+  return calc.symbols.spareVariable;
 }
 
-int evaluateText(const char* text) {
+int evaluateText(Calculator& calc, const char* text) {
   if (text == nullptr) text = "";
-  return evaluateText(text, static_cast<int>(std::strlen(text)));
+  return evaluateText(calc, text, static_cast<int>(std::strlen(text)));
 }
 
-int evaluateText(const char* text, int length) {
-  resetStacks();
+int evaluateText(Calculator& calc, const char* text, int length) {
+  resetStacks(calc);
   // Overflow and invalid operations must give infinities and NaNs, never a trap. The default
   // environment masks every exception; only a host that unmasked some pays for the switch.
   bool trapsEnabled = trapsUnmasked();
   std::fenv_t saved;
   if (trapsEnabled) std::feholdexcept(&saved);
-  parseText(text, length);
-  const bool accepted = endParse();
+  parseText(calc, text, length);
+  const bool accepted = endParse(calc);
   if (trapsEnabled) {
     std::feclearexcept(FE_ALL_EXCEPT);
     std::fesetenv(&saved);
@@ -59,22 +57,6 @@ int evaluateText(const char* text, int length) {
   return accepted ? 0 : 1;
 }
 
-void clearVariables() {
-  clearTable(theCalculator.symbols);
-}
-
-int variableCount() {
-  return theCalculator.symbols.count;
-}
-
-const char* variableName(int index) {
-  return theCalculator.symbols.entries[index].name;
-}
-
-double variableValue(int index) {
-  return theCalculator.symbols.entries[index].value;
-}
-
-const ErrorState& errorState() {
-  return theCalculator.error;
+void clearVariables(Calculator& calc) {
+  clearTable(calc.symbols);
 }

@@ -5,20 +5,18 @@
 #include "calc/parser.h"
 #include "calc/parser_state.h"
 
-ParserState theParser;
-
-void overflow() {
-  theCalculator.error.status = ParseStatus::ParserStackOverflow;
-  std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", theParser.line,
-               currentColumn());
+// An overflow is no report: the message and its position stay, the place is kept beside them.
+void overflow(Calculator& calc) {
+  calc.error.status = ParseStatus::ParserStackOverflow;
+  calc.error.overflow = OverflowPlace{calc.parser.line, currentColumn(calc)};
 }
 
 // After the "e" of an exponent a sign fits too, so an error there is reported by its character.
-void syntaxError(bool onlyDigitFits) {
-  unsigned char c = *theParser.input;
-  theCalculator.error.status = ParseStatus::SyntaxError;
-  char* buffer = theParser.messageBuffer;
-  const auto size = sizeof theParser.messageBuffer;
+void syntaxError(Calculator& calc, bool onlyDigitFits) {
+  unsigned char c = *calc.parser.input;
+  calc.error.status = ParseStatus::SyntaxError;
+  char* buffer = calc.parser.messageBuffer;
+  const auto size = sizeof calc.parser.messageBuffer;
   if (onlyDigitFits) {
     std::snprintf(buffer, size, "Missing %s", "digit");
   } else if (c == 0) {
@@ -30,36 +28,36 @@ void syntaxError(bool onlyDigitFits) {
   } else {
     std::snprintf(buffer, size, "Unexepected input");
   }
-  setError(buffer);
+  setError(calc, buffer);
 }
 
-void restOfWhiteSpace() {
+void restOfWhiteSpace(Calculator& calc) {
   for (;;) {
-    unsigned char c = *theParser.input;
+    unsigned char c = *calc.parser.input;
     if (isBlank(c) || c == '\n') {
-      consume();
-    } else if (c == '/' && theParser.input[1] == '*') {
-      consumePlain();
-      consumePlain();
-      while (!(theParser.input[0] == '*' && theParser.input[1] == '/')) {
-        if (*theParser.input == 0) {
-          syntaxError(false);
+      consume(calc);
+    } else if (c == '/' && calc.parser.input[1] == '*') {
+      consumePlain(calc);
+      consumePlain(calc);
+      while (!(calc.parser.input[0] == '*' && calc.parser.input[1] == '/')) {
+        if (*calc.parser.input == 0) {
+          syntaxError(calc, false);
           return;
         }
-        consume();
+        consume(calc);
       }
-      consumePlain();
-      consumePlain();
-    } else if (c == '/' && theParser.input[1] == '/') {
-      consumePlain();
-      consumePlain();
+      consumePlain(calc);
+      consumePlain(calc);
+    } else if (c == '/' && calc.parser.input[1] == '/') {
+      consumePlain(calc);
+      consumePlain(calc);
       for (;;) {
-        c = *theParser.input;
+        c = *calc.parser.input;
         if (c == 0) {
-          syntaxError(false);
+          syntaxError(calc, false);
           return;
         }
-        consume();
+        consume(calc);
         if (c == '\n') break;
       }
     } else {
@@ -70,66 +68,66 @@ void restOfWhiteSpace() {
 
 // fraction part -> digit | digit fraction part
 // Every digit waits on the stack until the number ends.
-double readFraction() {
-  const unsigned char* first = theParser.input;
-  const FractionDigits fraction = scanFraction(first);
+double readFraction(Calculator& calc) {
+  const unsigned char* first = calc.parser.input;
+  const FractionDigits fraction = scanFraction(calc, first);
   int digits = static_cast<int>(fraction.end - first);
-  int room = kStackEntries - theParser.depth;
+  int room = kStackEntries - calc.parser.depth;
   if (digits > room) [[unlikely]] {
     // The digit that finds every entry in use is not consumed.
-    theParser.input += room;
-    holdEntries(0, kStackEntries);
-    overflow();
+    calc.parser.input += room;
+    holdEntries(calc, 0, kStackEntries);
+    overflow(calc);
     return 0.0;
   }
-  holdEntries(theParser.depth, digits);
-  theParser.saved = 0;
-  theParser.input = fraction.end;
+  holdEntries(calc, calc.parser.depth, digits);
+  calc.parser.saved = 0;
+  calc.parser.input = fraction.end;
   return fractionValue(first, fraction.last);
 }
 
 // The exponent of a number whose simple real `value` stands at `base` + 1, with the white space
 // after it: ("e" | "E") ["+" | "-"] exponent, exponent -> digit | exponent digit.
-double readExponent(int base, double value) {
-  if (!shift()) return 0.0;
-  consumePlain();
+double readExponent(Calculator& calc, int base, double value) {
+  if (!shift(calc)) return 0.0;
+  consumePlain(calc);
   bool negative = false;
-  if (*theParser.input == '+' || *theParser.input == '-') {
-    negative = *theParser.input == '-';
-    if (!shift()) return 0.0;
-    consumePlain();
-    if (!isDigit(*theParser.input)) {
-      syntaxError(true);
+  if (*calc.parser.input == '+' || *calc.parser.input == '-') {
+    negative = *calc.parser.input == '-';
+    if (!shift(calc)) return 0.0;
+    consumePlain(calc);
+    if (!isDigit(*calc.parser.input)) {
+      syntaxError(calc, true);
       return 0.0;
     }
   } else {
-    if (!emptyElement()) return 0.0;  // the absent "+"
-    holdEntries(base, kExponentDepth);
-    if (!isDigit(*theParser.input)) {
-      syntaxError(false);
+    if (!emptyElement(calc)) return 0.0;  // the absent "+"
+    holdEntries(calc, base, kExponentDepth);
+    if (!isDigit(*calc.parser.input)) {
+      syntaxError(calc, false);
       return 0.0;
     }
   }
-  if (!shift()) return 0.0;
+  if (!shift(calc)) return 0.0;
   // The exponent is a 32-bit int. One whose digits go past the int range saturates at its end
   // instead of wrapping, so 1e4294967297 is inf and 1e-4294967297 is 0, as the digits say; every
   // exponent within the range means exactly what it reads.
   std::int32_t exponent = 0;
   do {
-    const std::int32_t digit = *theParser.input - '0';
+    const std::int32_t digit = *calc.parser.input - '0';
     exponent = exponent > (INT32_MAX - digit) / 10 ? INT32_MAX : exponent * 10 + digit;
-    consumePlain();
-  } while (isDigit(*theParser.input));
+    consumePlain(calc);
+  } while (isDigit(*calc.parser.input));
   value *= power(10.0, negative ? -exponent : exponent);
-  holdEntries(base, kReduced);
-  whiteSpace();
+  holdEntries(calc, base, kReduced);
+  whiteSpace(calc);
   return value;
 }
 
-int parserLine() {
-  return theParser.line;
+int parserLine(const Calculator& calc) {
+  return calc.parser.line;
 }
 
-int parserColumn() {
-  return theParser.input != nullptr ? currentColumn() : theParser.endColumn;
+int parserColumn(const Calculator& calc) {
+  return calc.parser.input != nullptr ? currentColumn(calc) : calc.parser.endColumn;
 }

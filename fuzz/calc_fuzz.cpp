@@ -2,7 +2,7 @@
 // table left by earlier inputs and once after every second input has emptied it, so that full
 // tables, long-lived variables and fresh starts all meet arbitrary bytes. Each evaluation runs
 // on the calculator and on the plain reference calculator, which must leave the same result,
-// status, report and position, symbol table, spare variable and standard error output; and the
+// status, report and position, symbol table, spare variable and overflow line; and the
 // calculator's observable state must still be coherent.
 //
 // An input that starts with a NUL, the empty text to the calculator, goes to the sampler's
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/calculator.h"
+#include "calc/parser.h"
 #include "fuzz/statement_check.h"
 #include "tests/calc/reference/comparison.h"
 
@@ -29,8 +30,8 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-void checkState(int result) {
-  const ErrorState& error = errorState();
+void checkState(const Calculator& calc, int result) {
+  const ErrorState& error = errorState(calc);
   const ParseStatus status = error.status;
   require(status == ParseStatus::Accepted || status == ParseStatus::SyntaxError ||
           status == ParseStatus::ParserStackOverflow || status == ParseStatus::SemanticError);
@@ -38,12 +39,16 @@ void checkState(int result) {
   if (status == ParseStatus::SyntaxError || status == ParseStatus::SemanticError) {
     require(error.message != nullptr && error.line >= 1 && error.column >= 1);
   }
+  // An overflow's place is where the parse stopped.
+  if (overflowLineDue(error)) {
+    require(error.overflow.line == parserLine(calc) && error.overflow.column == parserColumn(calc));
+  }
   // The table: at most 100 names, unique and in ascending byte order, each a valid name.
-  const int count = variableCount();
+  const int count = variableCount(calc);
   require(count >= 0 && count <= 100);
   const char* previous = nullptr;
   for (int i = 0; i < count; ++i) {
-    const char* name = variableName(i);
+    const char* name = variableName(calc, i);
     require(name != nullptr && name[0] != '\0');
     const std::size_t length = std::strlen(name);
     require(length <= 1000);
@@ -54,16 +59,17 @@ void checkState(int result) {
     }
     if (previous != nullptr) require(std::strcmp(previous, name) < 0);
     previous = name;
-    volatile double value = variableValue(i);
+    volatile double value = variableValue(calc, i);
     (void)value;
   }
 }
 
+// The fuzzer's calculators, for the whole run: inputs meet what earlier ones left.
 unsigned long inputs = 0;
+Calculator* calculator = nullptr;
 ReferenceCalculator reference;
-StderrCapture* capture = nullptr;
 // The standard error the fuzzer started with, for the report of a disagreement: libFuzzer sends
-// the target's own standard error to /dev/null, and the capture borrows it while a text runs.
+// the target's own standard error to /dev/null.
 int reportFd = 2;
 
 void reportAndAbort(const std::string& report) {
@@ -72,13 +78,13 @@ void reportAndAbort(const std::string& report) {
 }
 
 void evaluate(const char* text) {
-  const Comparison c = evaluateBoth(reference, *capture, text);
+  const Comparison c = evaluateBoth(*calculator, reference, text);
   if (!c.same) {
     reportAndAbort("calculator and reference disagree on " + cStringLiteral(text) +
                    "\ncalculator:\n  " + describeOutcome(c.program) + "\nreference:\n  " +
                    describeOutcome(c.reference) + "\n");
   }
-  checkState(c.program.result);
+  checkState(*calculator, c.program.result);
 }
 
 }  // namespace
@@ -86,11 +92,11 @@ void evaluate(const char* text) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   reportFd = dup(2);
   if (reportFd < 0) reportFd = 2;
-  // A sanitizer report while standard error is captured must not vanish into the pipe.
+  // A sanitizer report must not vanish with the target's standard error.
   __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(reportFd)));
-  capture = new StderrCapture;
-  mirrorCalculator(reference);
-  initStatementCheck();
+  calculator = new Calculator;
+  mirrorCalculator(*calculator, reference);
+  initStatementCheck(*calculator);
   return 0;
 }
 
@@ -99,14 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string report = checkStatement(data, size);
     if (!report.empty()) reportAndAbort(report);
     // The sampler ran the calculator on its own: the reference takes its state again.
-    mirrorCalculator(reference);
+    mirrorCalculator(*calculator, reference);
     return 0;
   }
   // The calculator reads up to a NUL; an exact-size copy lets the sanitizer catch any read past it.
   std::vector<char> text(data, data + size);
   text.push_back('\0');
   evaluate(text.data());
-  if (++inputs % 2 == 0) clearBoth(reference);
+  if (++inputs % 2 == 0) clearBoth(*calculator, reference);
   evaluate(text.data());
   return 0;
 }

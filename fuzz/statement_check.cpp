@@ -70,13 +70,13 @@ std::string describeValue(const char* who, double value, int failed) {
 
 }  // namespace
 
-void initStatementCheck() {
+void initStatementCheck(Calculator& calc) {
   ParamSheet gdata;
   defaultSheets(defaults, gdata);
   auto* storage = new unsigned char[sizeof(ParamSheet) + kSheetShift];
   sheet = new (storage + kSheetShift) ParamSheet(defaults);
   require(reinterpret_cast<std::uintptr_t>(sheet->rows[1].line) % 8 == 0);
-  sampler = new CurveSampler(*sheet);  // reads nf, which is poisoned from here on
+  sampler = new CurveSampler(*sheet, calc);  // reads nf, which is poisoned from here on
   ASAN_POISON_MEMORY_REGION(sheet, sizeof(ParamSheet));
   for (int row = 1; row <= kLastRow; ++row) {
     ASAN_UNPOISON_MEMORY_REGION(sheet->rows[row].line, kLineCapacity);
@@ -95,12 +95,13 @@ std::string checkStatement(const std::uint8_t* data, std::size_t size) {
   fillRows(in, end);
   sampler->graphIndex = graph;
 
+  Calculator& calc = sampler->calculator;
   if (!std::isfinite(x)) {
     // No text for it: NaN and a failure, the table as it was.
-    const int count = variableCount();
+    const int count = variableCount(calc);
     sampler->lastFailed = 0;
     require(std::isnan(sampler->valueAt(x)) && sampler->lastFailed == 1);
-    require(variableCount() == count);
+    require(variableCount(calc) == count);
     return {};
   }
 
@@ -115,13 +116,13 @@ std::string checkStatement(const std::uint8_t* data, std::size_t size) {
 
   // The sampler writes the same text into its own buffer and evaluates it: its value and
   // outcome are those of the plain text, each on an empty table.
-  clearVariables();
+  clearVariables(calc);
   const double value = sampler->valueAt(x);
   const int failed = sampler->lastFailed;
-  clearVariables();
-  const int plainFailed = evaluateText(expected.c_str(), static_cast<int>(expected.size()));
-  const int count = variableCount();
-  const double plainValue = count > 0 ? variableValue(count - 1) : std::nan("");
+  clearVariables(calc);
+  const int plainFailed = evaluateText(calc, expected.c_str(), static_cast<int>(expected.size()));
+  const int count = variableCount(calc);
+  const double plainValue = count > 0 ? variableValue(calc, count - 1) : std::nan("");
   if (failed != plainFailed || !sameValue(value, plainValue)) {
     return "sampler and plain text disagree on " + cStringLiteral(expected) + "\n" +
            describeValue("sampler", value, failed) +

@@ -15,12 +15,15 @@
 #include <cstdint>
 #include <string>
 
-// Sets up the sheet the checks write from; call once before the first check.
-void initStatementCheck();
+#include "calc/calculator.h"
+
+// Sets up the sheet the checks write from and the sampler, which evaluates on `calc`; call once
+// before the first check.
+void initStatementCheck(Calculator& calc);
 
 // Checks the writer on the input (its leading NUL included): the text it writes into a buffer
 // of exactly the statement capacity must equal the plain reference byte for byte, and the
 // sampler's value must be the one of the plain text; a non-finite x must be refused untouched.
-// Yields a report of the first disagreement, or an empty string. Leaves the calculator's symbol
-// table changed; a broken invariant or an over-write aborts.
+// Yields a report of the first disagreement, or an empty string. Leaves the symbol table of the
+// calculator given to initStatementCheck changed; a broken invariant or an over-write aborts.
 std::string checkStatement(const std::uint8_t* data, std::size_t size);

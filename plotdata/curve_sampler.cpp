@@ -171,7 +171,8 @@ inline std::size_t firstOf(unsigned mask) {
 
 }  // namespace
 
-CurveSampler::CurveSampler(const ParamSheet& sheet) : sheet(sheet) {
+CurveSampler::CurveSampler(const ParamSheet& sheet, Calculator& calculator)
+    : sheet(sheet), calculator(calculator) {
   graphCount = readInteger(sheet.rows[kFdataNf].value);
   if (graphCount > 5) graphCount = 5;
 }
@@ -230,8 +231,9 @@ double CurveSampler::valueAt(double x) {
   }
   char textBuffer[kStatementCapacity];
   const int length = writeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
-  lastFailed = evaluateText(textBuffer, length);
+  lastFailed = evaluateText(calculator, textBuffer, length);
   // Never empty here: the text's first statement creates x.
-  int count = variableCount();
-  return count > 0 ? variableValue(count - 1) : std::numeric_limits<double>::quiet_NaN();
+  int count = variableCount(calculator);
+  return count > 0 ? variableValue(calculator, count - 1)
+                   : std::numeric_limits<double>::quiet_NaN();
 }

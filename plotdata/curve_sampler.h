@@ -1,10 +1,11 @@
-// Evaluates graph `graphIndex` of the fdata sheet at one x: writes the statement text that
+// Evaluates graph `graphIndex` of an fdata sheet at one x: writes the statement text that
 // assigns x, the parameters and the formula, runs the calculator on it and reads the result
 // back from the symbol table.
 #pragma once
 
 #include <limits>
 
+#include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 
 // The longest statement text: "x = ", x in "%18.14f" (at most a sign, the 309 integer digits of
@@ -19,16 +20,18 @@ constexpr int kStatementCapacity =
 
 class CurveSampler {
  public:
-  explicit CurveSampler(const ParamSheet& sheet);
+  // Samples the graphs of `sheet` on `calculator`; both outlive the sampler.
+  CurveSampler(const ParamSheet& sheet, Calculator& calculator);
   virtual ~CurveSampler();
 
-  // The value of graph `graphIndex` at x: the variable that sorts last in the symbol table
-  // after the statement text ran, whatever the outcome. An x that is not finite has no text
-  // the calculator could read ("inf" and "nan" would be taken for names), and a `graphIndex`
+  // The value of graph `graphIndex` at x: the variable that sorts last in the calculator's
+  // symbol table after the statement text ran, whatever the outcome. An x that is not finite has no
+  // text the calculator could read ("inf" and "nan" would be taken for names), and a `graphIndex`
   // outside 1..5 names no formula row: both yield NaN without evaluating, with `lastFailed` 1.
   virtual double valueAt(double x);
 
   const ParamSheet& sheet;
+  Calculator& calculator;
   int parameterCount = 5;
   int graphCount = 0;  // nf read as an integer, at most 5; no lower bound
   int graphIndex = 1;

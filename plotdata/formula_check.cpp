@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/parser.h"
 #include "calc/parser_state.h"
-#include "calc/stderr_capture.h"
 #include "plotdata/line_comment.h"
 #include "plotdata/param_sheet.h"
 
@@ -22,10 +20,6 @@ constexpr const char* kPreambles[] = {
 };
 constexpr const char kDivideByZero[] = "Divide by Zero";
 
-// The program's calculator and parser while a check runs; the records are large for a stack.
-Calculator savedCalculator;
-ParserState savedParser;
-
 // The calculator's column just past the end of `line`.
 int endColumn(const char* line) {
   int column = 1;
@@ -36,20 +30,21 @@ int endColumn(const char* line) {
 // Runs the line after `preamble`; yields the status with the message and column of the failure.
 // The line ends as it does in a plotted text, with a newline when it holds "//"; a failure found
 // only past that newline, on the next line of the text, is put at the line's end.
-ParseStatus tryLine(const char* preamble, const char* line, const char*& message, int& column) {
+ParseStatus tryLine(Calculator& calc, const char* preamble, const char* line, const char*& message,
+                    int& column) {
   char text[256];
   std::snprintf(text, sizeof text, "%s%s%s", preamble, line, holdsLineComment(line) ? "\n" : "");
-  clearVariables();
-  evaluateText(text);
-  const ErrorState& error = errorState();
+  clearVariables(calc);
+  evaluateText(calc, text);
+  const ErrorState& error = errorState(calc);
   message = error.message;
   column = error.column;
   int lineNumber = error.line;
-  if (error.status == ParseStatus::ParserStackOverflow) {
-    // The overflow reports no message of its own; the parser stops where it overflowed.
+  if (overflowLineDue(error)) {
+    // The overflow reports no message of its own; its place is where the parser stopped.
     message = "Parser stack overflow";
-    column = parserColumn();
-    lineNumber = parserLine();
+    column = error.overflow.column;
+    lineNumber = error.overflow.line;
   }
   if (error.status != ParseStatus::Accepted && lineNumber > 2) column = endColumn(line);
   return error.status;
@@ -57,30 +52,20 @@ ParseStatus tryLine(const char* preamble, const char* line, const char*& message
 
 }  // namespace
 
-void checkSheetLine(const char* line, char (&note)[kNoteSize]) {
+void checkSheetLine(Calculator& scratch, const char* line, char (&note)[kNoteSize]) {
   note[0] = '\0';
-  std::memcpy(&savedCalculator, &theCalculator, sizeof theCalculator);
-  std::memcpy(&savedParser, &theParser, sizeof theParser);
-  {
-    // The parser's overflow line goes to standard error; a check shows it in the note instead.
-    StderrCapture quiet;
-    quiet.begin();
-    for (const char* preamble : kPreambles) {
-      const char* message = nullptr;
-      int column = 0;
-      const ParseStatus status = tryLine(preamble, line, message, column);
-      if (status == ParseStatus::Accepted) break;
-      if (status == ParseStatus::SemanticError && message != nullptr &&
-          std::strcmp(message, kDivideByZero) == 0) {
-        continue;
-      }
-      std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
-      break;
+  for (const char* preamble : kPreambles) {
+    const char* message = nullptr;
+    int column = 0;
+    const ParseStatus status = tryLine(scratch, preamble, line, message, column);
+    if (status == ParseStatus::Accepted) break;
+    if (status == ParseStatus::SemanticError && message != nullptr &&
+        std::strcmp(message, kDivideByZero) == 0) {
+      continue;
     }
-    quiet.end();
+    std::snprintf(note, kNoteSize, "%s at column %d", message ? message : "Rejected", column);
+    break;
   }
-  std::memcpy(&theCalculator, &savedCalculator, sizeof theCalculator);
-  std::memcpy(&theParser, &savedParser, sizeof theParser);
 }
 
 bool isCheckedRow(int row, int nf) {

@@ -58,6 +58,7 @@ constexpr ParamSheet defaultSheet(const DefaultRow (&defaults)[rows]) {
   return sheet;
 }
 
+// The process-wide sheets, until nothing uses them.
 constinit ParamSheet theFdataSheet = defaultSheet(kFdataDefaults);
 constinit ParamSheet theGdataSheet = defaultSheet(kGdataDefaults);
 
@@ -67,6 +68,17 @@ constexpr bool isBlank(char c) {
 
 }  // namespace
 
+Sheets::Sheets() : fdata(defaultSheet(kFdataDefaults)), gdata(defaultSheet(kGdataDefaults)) {}
+
+void resetSheets(Sheets& sheets) {
+  defaultSheets(sheets.fdata, sheets.gdata);
+}
+
+void defaultSheets(ParamSheet& fdata, ParamSheet& gdata) {
+  fdata = defaultSheet(kFdataDefaults);
+  gdata = defaultSheet(kGdataDefaults);
+}
+
 ParamSheet& fdataSheet() {
   return theFdataSheet;
 }
@@ -75,13 +87,7 @@ ParamSheet& gdataSheet() {
 }
 
 void resetSheets() {
-  theFdataSheet = defaultSheet(kFdataDefaults);
-  theGdataSheet = defaultSheet(kGdataDefaults);
-}
-
-void defaultSheets(ParamSheet& fdata, ParamSheet& gdata) {
-  fdata = defaultSheet(kFdataDefaults);
-  gdata = defaultSheet(kGdataDefaults);
+  defaultSheets(theFdataSheet, theGdataSheet);
 }
 
 SheetRow& composeRow(SheetRow& row, const char* name, const char* value) {

@@ -42,15 +42,26 @@ enum GdataRow {
   kGdataTitle,
 };
 
-// The process-wide sheets. Their defaults are built in at compile time, so they hold them
+// The two sheets a plot reads, owned by whoever plots and passed to what reads them. A new pair
+// holds the built-in defaults.
+struct Sheets {
+  Sheets();
+  ParamSheet fdata;
+  ParamSheet gdata;
+};
+
+// Puts both sheets back to their built-in defaults.
+void resetSheets(Sheets& sheets);
+// The built-in defaults, into two sheets of the caller's.
+void defaultSheets(ParamSheet& fdata, ParamSheet& gdata);
+
+// The process-wide sheets of the code that does not own its sheets yet (render/, app/), to be
+// removed once nothing uses them. Their defaults are built in at compile time, so they hold them
 // before any code runs, static initialisers of other files included.
 ParamSheet& fdataSheet();
 ParamSheet& gdataSheet();
-
-// Puts both sheets back to their built-in defaults.
+// Puts the process-wide sheets back to their built-in defaults.
 void resetSheets();
-// The built-in defaults, leaving the process-wide sheets alone.
-void defaultSheets(ParamSheet& fdata, ParamSheet& gdata);
 
 // Fills the row: `name`, then `line` = name + " = " + value, then `value` = the part of `line`
 // after the name and " = ". Texts that do not fit are cut: the name after 39 characters, the

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/calculator.h"
+#include "calc/global_calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/axes.h"
@@ -226,7 +226,7 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotR
 }  // namespace
 
 void plotGraphs(PlotSurface& s, const PlotRequest& request) {
-  CurveSampler sampler(request.fdata);
+  CurveSampler sampler(request.fdata, request.calculator);
   const Layout layout = layoutFor(sampler.graphCount, request.medium);
   const bool toPrinter = request.medium == Medium::Printer;
   if (toPrinter) setPenWidth(s, kPrinterPenWidth);

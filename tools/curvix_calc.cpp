@@ -1,5 +1,5 @@
 // curvix-calc: the plotter's calculator in a terminal, for trying a formula before plotting it
-// and for scripted checks. Every text runs on the one process-wide calculator, so variables carry
+// and for scripted checks. Every text runs on the one calculator main owns, so variables carry
 // over from text to text as they do from sample to sample in the plotter.
 #include <unistd.h>
 
@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/calculator.h"
-#include "calc/stderr_capture.h"
 #include "curvix_version.h"
 #include "tools/json_text.h"
 #include "tools/standard_streams.h"
@@ -86,30 +86,6 @@ bool readFile(const char* path, std::string& text) {
   return !failed;
 }
 
-struct OverflowReport {
-  bool found = false;
-  int line = 0;
-  int column = 0;
-};
-
-// Takes the parser's overflow line out of the captured output and reads its position.
-OverflowReport takeOverflowLine(std::string& captured) {
-  static constexpr std::string_view kPrefix = "\nParser stack overflow, line ";
-  OverflowReport report;
-  const std::size_t at = captured.find(kPrefix);
-  if (at == std::string::npos) return report;
-  int line = 0;
-  int column = 0;
-  int consumed = 0;
-  if (std::sscanf(captured.c_str() + at + 1, "Parser stack overflow, line %d, column %d\n%n", &line,
-                  &column, &consumed) == 2 &&
-      consumed > 0) {
-    report = {true, line, column};
-    captured.erase(at, static_cast<std::size_t>(consumed) + 1);
-  }
-  return report;
-}
-
 std::string formatValue(double value) {
   if (std::isnan(value)) return "nan";
   char buffer[32];
@@ -153,17 +129,17 @@ void printPlaced(std::string& out, std::string_view text, const char* message, i
   out += "^\n";
 }
 
-void appendVariables(std::string& out) {
-  for (int i = 0; i < variableCount(); ++i) {
-    out += variableName(i);
+void appendVariables(std::string& out, const Calculator& calc) {
+  for (int i = 0; i < variableCount(calc); ++i) {
+    out += variableName(calc, i);
     out += " = ";
-    out += formatValue(variableValue(i));
+    out += formatValue(variableValue(calc, i));
     out += '\n';
   }
 }
 
-void appendJson(std::string& out, bool accepted) {
-  const ErrorState& error = errorState();
+void appendJson(std::string& out, const Calculator& calc, bool accepted) {
+  const ErrorState& error = errorState(calc);
   out += "{\"accepted\": ";
   out += accepted ? "true" : "false";
   out += ", \"status\": " + std::to_string(static_cast<int>(error.status));
@@ -176,12 +152,12 @@ void appendJson(std::string& out, bool accepted) {
   out += ", \"line\": " + std::to_string(error.line);
   out += ", \"column\": " + std::to_string(error.column);
   out += ", \"variables\": [";
-  for (int i = 0; i < variableCount(); ++i) {
+  for (int i = 0; i < variableCount(calc); ++i) {
     if (i > 0) out += ", ";
     out += '[';
-    appendJsonString(out, variableName(i));
+    appendJsonString(out, variableName(calc, i));
     out += ", ";
-    appendJsonNumber(out, variableValue(i));
+    appendJsonNumber(out, variableValue(calc, i));
     out += ']';
   }
   out += "]}\n";
@@ -189,43 +165,40 @@ void appendJson(std::string& out, bool accepted) {
 
 class Session {
  public:
-  explicit Session(bool json) : json_(json) {}
+  Session(Calculator& calc, bool json) : calc_(calc), json_(json) {}
 
   // Evaluates one text and prints its outcome; yields whether it was accepted.
   bool run(const std::string& text) {
-    capture_.begin();
-    const bool accepted = evaluateText(text.c_str()) == 0;
-    std::string captured = capture_.end();
+    const bool accepted = evaluateText(calc_, text.c_str()) == 0;
+    const ErrorState& error = errorState(calc_);
 
     std::string out;
     if (json_) {
-      appendJson(out, accepted);
+      appendJson(out, calc_, accepted);
     } else if (accepted) {
-      appendVariables(out);
+      appendVariables(out, calc_);
     } else {
       const std::string_view seen(text.c_str());  // what the calculator read, up to a NUL
-      const ErrorState& error = errorState();
-      if (error.status == ParseStatus::ParserStackOverflow) {
-        const OverflowReport overflow = takeOverflowLine(captured);
-        if (overflow.found) {
-          printPlaced(out, seen, "Parser stack overflow", overflow.line, overflow.column);
-        } else {
-          out += "Parser stack overflow\n";
-        }
+      if (overflowLineDue(error)) {
+        printPlaced(out, seen, "Parser stack overflow", error.overflow.line, error.overflow.column);
       } else {
         printPlaced(out, seen, error.message != nullptr ? error.message : "Error", error.line,
                     error.column);
       }
     }
+    // The JSON form has no field for an overflow's place, so the overflow line goes to standard
+    // error, ahead of the text's output; the plain form shows the place like any error's.
     // Standard error has no one to report its own failure to; standard output's is the run's.
-    std::fwrite(captured.data(), 1, captured.size(), stderr);
+    if (json_ && overflowLineDue(error)) {
+      std::fprintf(stderr, kOverflowLineFormat, error.overflow.line, error.overflow.column);
+    }
     if (!writeStandardOutput(out.data(), out.size()) || !flushStandardOutput()) outputFailed();
     return accepted;
   }
 
  private:
+  Calculator& calc_;
   bool json_;
-  StderrCapture capture_;
 };
 
 // One text per line of standard input, with a prompt when a person is typing.
@@ -294,7 +267,9 @@ int main(int argc, char** argv) {
     }
   }
 
-  Session session(json);
+  // The calculator of the whole run; on the heap, being large for the stack.
+  const auto calculator = std::make_unique<Calculator>();
+  Session session(*calculator, json);
   bool allAccepted = true;
   if (haveTexts) {
     for (const std::string& text : texts) allAccepted = session.run(text) && allAccepted;

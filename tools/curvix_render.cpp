@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "calc/runtime.h"
+#include "calc/global_calculator.h"
 #include "curvix_version.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     PlotState state;
     PlotRequest request{.fdata = fdataSheet(),
                         .gdata = gdataSheet(),
-                        .calculator = theCalculator,
+                        .calculator = globalCalculator(),
                         .state = state,
                         .progress = &progress};
     plotGraphs(surface, request);

@@ -13,6 +13,8 @@
 
 namespace {
 
+class Builtins : public CalculatorTest {};
+
 // The sixteen built-in functions with their argument counts, each with arguments for the right
 // count and the value the library function gives for them.
 struct BuiltinRow {
@@ -36,7 +38,7 @@ const BuiltinRow kBuiltins[] = {
 // Each name called with its count of arguments gives the library's value; with one fewer or one
 // more it reports "Wrong Number of Arguments" where the call ends, just after its ")", and
 // assigns nothing.
-TEST(Builtins, EachNameWithItsCountAndOneFewerOrMore) {
+TEST_F(Builtins, EachNameWithItsCountAndOneFewerOrMore) {
   for (const BuiltinRow& row : kBuiltins) {
     SCOPED_TRACE(row.name);
     const std::string arguments = row.arguments;
@@ -44,17 +46,17 @@ TEST(Builtins, EachNameWithItsCountAndOneFewerOrMore) {
     const std::string more = arguments + ", 1";
 
     ASSERT_EQ(evaluateFresh(std::string("x = ") + row.name + "(" + arguments + ")"), 0)
-        << errorState().message;
+        << errorState(calc).message;
     EXPECT_EQ(*variable("x"), row.value);
 
     for (const std::string& wrong : {fewer, more}) {
       const std::string text = std::string("x = ") + row.name + "(" + wrong + ")";
       SCOPED_TRACE(text);
       EXPECT_EQ(evaluateFresh(text), 1);
-      EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
-      EXPECT_STREQ(errorState().message, "Wrong Number of Arguments");
-      EXPECT_EQ(errorState().line, 1);
-      EXPECT_EQ(errorState().column, static_cast<int>(text.size()) + 1);
+      EXPECT_EQ(errorState(calc).status, ParseStatus::SemanticError);
+      EXPECT_STREQ(errorState(calc).message, "Wrong Number of Arguments");
+      EXPECT_EQ(errorState(calc).line, 1);
+      EXPECT_EQ(errorState(calc).column, static_cast<int>(text.size()) + 1);
       EXPECT_FALSE(variable("x").has_value());
     }
   }
@@ -93,10 +95,10 @@ const CallCase kCalls[] = {
     {"x = 2**0.5", std::pow(2.0, 0.5)},
 };
 
-TEST(Builtins, Values) {
+TEST_F(Builtins, Values) {
   for (const CallCase& c : kCalls) {
     SCOPED_TRACE(c.text);
-    ASSERT_EQ(evaluateFresh(c.text), 0) << errorState().message;
+    ASSERT_EQ(evaluateFresh(c.text), 0) << errorState(calc).message;
     EXPECT_EQ(*variable("x"), c.value);
   }
 }
@@ -120,40 +122,40 @@ const FailedCall kFailures[] = {
     {"x = zzz(1)", "Unknown Function"},
 };
 
-TEST(Builtins, FailedCallsStopWithoutAssigning) {
+TEST_F(Builtins, FailedCallsStopWithoutAssigning) {
   for (const FailedCall& c : kFailures) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(evaluateFresh(c.text), 1);
-    EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
-    EXPECT_STREQ(errorState().message, c.message);
+    EXPECT_EQ(errorState(calc).status, ParseStatus::SemanticError);
+    EXPECT_STREQ(errorState(calc).message, c.message);
     EXPECT_FALSE(variable("x").has_value());
   }
 }
 
-TEST(Builtins, AnUnknownCallConsumesItsArguments) {
-  resetStacks();
-  theCalculator.error.status = ParseStatus::Running;
-  pushArgument(9);
-  for (char c : std::string("foo")) pushNameChar(c);
-  pushArgument(1);
-  pushArgument(2);
-  EXPECT_EQ(callBuiltin(3, 2), 0.0);
-  EXPECT_STREQ(theCalculator.error.message, "Unknown Function");
-  EXPECT_EQ(theCalculator.arguments.top, 1);
-  EXPECT_EQ(theCalculator.names.cursor, 0);
+TEST_F(Builtins, AnUnknownCallConsumesItsArguments) {
+  resetStacks(calc);
+  calc.error.status = ParseStatus::Running;
+  pushArgument(calc, 9);
+  for (char c : std::string("foo")) pushNameChar(calc, c);
+  pushArgument(calc, 1);
+  pushArgument(calc, 2);
+  EXPECT_EQ(callBuiltin(calc, 3, 2), 0.0);
+  EXPECT_STREQ(calc.error.message, "Unknown Function");
+  EXPECT_EQ(calc.arguments.top, 1);
+  EXPECT_EQ(calc.names.cursor, 0);
 }
 
-TEST(Builtins, AWrongCountYieldsZero) {
-  resetStacks();
-  theCalculator.error.status = ParseStatus::Running;
-  for (char c : std::string("atan2")) pushNameChar(c);
-  pushArgument(1);
-  EXPECT_EQ(callBuiltin(5, 1), 0.0);
-  EXPECT_STREQ(theCalculator.error.message, "Wrong Number of Arguments");
-  EXPECT_EQ(theCalculator.arguments.top, 0);
+TEST_F(Builtins, AWrongCountYieldsZero) {
+  resetStacks(calc);
+  calc.error.status = ParseStatus::Running;
+  for (char c : std::string("atan2")) pushNameChar(calc, c);
+  pushArgument(calc, 1);
+  EXPECT_EQ(callBuiltin(calc, 5, 1), 0.0);
+  EXPECT_STREQ(calc.error.message, "Wrong Number of Arguments");
+  EXPECT_EQ(calc.arguments.top, 0);
 }
 
-TEST(Builtins, PowerIsTheLibraryPower) {
+TEST_F(Builtins, PowerIsTheLibraryPower) {
   EXPECT_EQ(power(2, 10), 1024);
   EXPECT_EQ(power(-2, 3), -8);
   EXPECT_TRUE(std::isnan(power(-8, 1.0 / 3)));

@@ -10,6 +10,8 @@
 
 namespace {
 
+class Language : public CalculatorTest {};
+
 struct ValueCase {
   const char* text;
   const char* name;
@@ -95,11 +97,11 @@ const ValueCase kValues[] = {
     {"_a1 = 4", "_a1", 4},
 };
 
-TEST(Language, Values) {
+TEST_F(Language, Values) {
   for (const ValueCase& c : kValues) {
     SCOPED_TRACE(c.text);
-    ASSERT_EQ(evaluateFresh(c.text), 0) << errorState().message;
-    EXPECT_EQ(errorState().status, ParseStatus::Accepted);
+    ASSERT_EQ(evaluateFresh(c.text), 0) << errorState(calc).message;
+    EXPECT_EQ(errorState(calc).status, ParseStatus::Accepted);
     std::optional<double> value = variable(c.name);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(*value, c.value);
@@ -115,7 +117,7 @@ double fractionByTheRule(const std::string& digits) {
 
 // Zeros at the end of a fraction, in runs shorter and longer than eight, and zeros between its
 // other digits, as a plotted x is written.
-TEST(Language, FractionsWithZerosKeepTheirValue) {
+TEST_F(Language, FractionsWithZerosKeepTheirValue) {
   const char* const kFractions[] = {
       "30000000000000",
       "5",
@@ -133,41 +135,41 @@ TEST(Language, FractionsWithZerosKeepTheirValue) {
   };
   for (const char* digits : kFractions) {
     SCOPED_TRACE(digits);
-    ASSERT_EQ(evaluateFresh(std::string("x = 0.") + digits), 0) << errorState().message;
+    ASSERT_EQ(evaluateFresh(std::string("x = 0.") + digits), 0) << errorState(calc).message;
     EXPECT_EQ(*variable("x"), fractionByTheRule(digits));
     ASSERT_EQ(evaluateFresh(std::string("x = 12.") + digits), 0);
     EXPECT_EQ(*variable("x"), 12.0 + fractionByTheRule(digits));
   }
 }
 
-TEST(Language, NegatedZeroKeepsItsSign) {
+TEST_F(Language, NegatedZeroKeepsItsSign) {
   ASSERT_EQ(evaluateFresh("x = -0"), 0);
   EXPECT_TRUE(std::signbit(*variable("x")));
 }
 
-TEST(Language, EmptyStatementsAreAccepted) {
+TEST_F(Language, EmptyStatementsAreAccepted) {
   for (const char* text : {"", "   ", "\n", ";", ",,", "x=1;;", "/* c */", "// c\n", ";x=1"}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(evaluateFresh(text), 0);
-    EXPECT_EQ(errorState().status, ParseStatus::Accepted);
+    EXPECT_EQ(errorState(calc).status, ParseStatus::Accepted);
   }
   EXPECT_EQ(evaluateFresh(";"), 0);
-  EXPECT_EQ(variableCount(), 0);
+  EXPECT_EQ(variableCount(calc), 0);
 }
 
-TEST(Language, ReadingAVariableCreatesIt) {
+TEST_F(Language, ReadingAVariableCreatesIt) {
   ASSERT_EQ(evaluateFresh("x == 1"), 0);
-  ASSERT_EQ(variableCount(), 1);
+  ASSERT_EQ(variableCount(calc), 1);
   EXPECT_EQ(*variable("x"), 0.0);
 }
 
-TEST(Language, VariablesPersistBetweenTexts) {
+TEST_F(Language, VariablesPersistBetweenTexts) {
   ASSERT_EQ(evaluateFresh("a = 2"), 0);
-  ASSERT_EQ(evaluateText("b = a * 3"), 0);
+  ASSERT_EQ(evaluateText(calc, "b = a * 3"), 0);
   EXPECT_EQ(*variable("b"), 6);
 }
 
-TEST(Language, NothingShortCircuits) {
+TEST_F(Language, NothingShortCircuits) {
   // Both sides of && and all three operands of ?: run, whatever decides the result.
   EXPECT_EQ(evaluateFresh("x = 0 && (y = 5)"), 0);
   EXPECT_EQ(*variable("y"), 5);
@@ -176,12 +178,12 @@ TEST(Language, NothingShortCircuits) {
   EXPECT_EQ(*variable("x"), 2);
 }
 
-TEST(Language, DivisionByZeroUnderCompoundAssignmentIsNotReported) {
+TEST_F(Language, DivisionByZeroUnderCompoundAssignmentIsNotReported) {
   ASSERT_EQ(evaluateFresh("a = 0, a /= 0"), 0);
   EXPECT_TRUE(std::isnan(*variable("a")));
 }
 
-TEST(Language, DomainErrorsAreAccepted) {
+TEST_F(Language, DomainErrorsAreAccepted) {
   ASSERT_EQ(evaluateFresh("x = sqrt(-1), y = log(0), z = -8**(1/3), w = 0**-1"), 0);
   EXPECT_TRUE(std::isnan(*variable("x")));
   EXPECT_EQ(*variable("y"), -kInf);
@@ -190,7 +192,7 @@ TEST(Language, DomainErrorsAreAccepted) {
 }
 
 // A NaN compares unequal to everything and counts as true.
-TEST(Language, NaNFollowsIeeeComparisons) {
+TEST_F(Language, NaNFollowsIeeeComparisons) {
   struct NaNCase {
     const char* text;
     double value;
@@ -203,22 +205,22 @@ TEST(Language, NaNFollowsIeeeComparisons) {
   for (const NaNCase& c : kCases) {
     SCOPED_TRACE(c.text);
     ASSERT_EQ(evaluateFresh("n = 0, n /= 0"), 0);
-    ASSERT_EQ(evaluateText(c.text), 0);
+    ASSERT_EQ(evaluateText(calc, c.text), 0);
     EXPECT_EQ(*variable("x"), c.value);
   }
 }
 
-TEST(Language, DefaultSampleText) {
+TEST_F(Language, DefaultSampleText) {
   const char* text =
       "x =   0.50000000000000,a    = 1,b    = 1,c    = 1,d    = 1,e    = 1,y1   = sin(a*x)";
   ASSERT_EQ(evaluateFresh(text), 0);
-  ASSERT_EQ(variableCount(), 7);
-  EXPECT_STREQ(variableName(6), "y1");
-  EXPECT_EQ(variableValue(6), std::sin(0.5));
+  ASSERT_EQ(variableCount(calc), 7);
+  EXPECT_STREQ(variableName(calc, 6), "y1");
+  EXPECT_EQ(variableValue(calc, 6), std::sin(0.5));
   EXPECT_EQ(*variable("x"), 0.5);
 }
 
-TEST(Language, LongTextsWithoutNestingAreAccepted) {
+TEST_F(Language, LongTextsWithoutNestingAreAccepted) {
   EXPECT_EQ(evaluateFresh("x = 1" + repeated(" + 1", 499)), 0);
   EXPECT_EQ(*variable("x"), 500);
   EXPECT_EQ(evaluateFresh("x = 2" + repeated(" * 1", 600) + repeated(" && 1", 300)), 0);
@@ -227,7 +229,7 @@ TEST(Language, LongTextsWithoutNestingAreAccepted) {
   EXPECT_EQ(evaluateFresh(repeated(" ", 1000) + "1"), 0);
   EXPECT_EQ(evaluateFresh(repeated("x = 1;", 3000)), 0);
   EXPECT_EQ(evaluateFresh("x = sin(1" + repeated(", 1", 150) + ")"), 1);
-  EXPECT_STREQ(errorState().message, "Wrong Number of Arguments");
+  EXPECT_STREQ(errorState(calc).message, "Wrong Number of Arguments");
   EXPECT_EQ(evaluateFresh("x = 1" + repeated("0", 400) + "e-400"), 0);
   EXPECT_EQ(evaluateFresh("x = 1e" + repeated("0", 500) + "3"), 0);
   EXPECT_EQ(*variable("x"), 1000);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -411,18 +412,18 @@ std::string sampleText(Generator& g) {
 
 class Agreement {
  public:
-  Agreement() { mirrorCalculator(reference_); }
+  Agreement() { mirrorCalculator(calc_, reference_); }
 
   // Runs `text` through both; false, with a report, at a disagreement.
   bool check(const std::string& text) {
-    const Comparison c = evaluateBoth(reference_, capture_, text.c_str());
+    const Comparison c = evaluateBoth(calc_, reference_, text.c_str());
     ++count_;
     if (c.same) return true;
     // Whether it also disagrees on empty tables tells if the earlier texts matter.
     ReferenceCalculator fresh;
-    clearVariables();
-    mirrorCalculator(fresh);
-    const bool alone = !evaluateBoth(fresh, capture_, text.c_str()).same;
+    clearVariables(calc_);
+    mirrorCalculator(calc_, fresh);
+    const bool alone = !evaluateBoth(calc_, fresh, text.c_str()).same;
     ADD_FAILURE() << "text " << count_ << " disagrees"
                   << (alone ? " (also on empty tables)" : " (on the tables earlier texts left)")
                   << ":\n  " << cStringLiteral(text) << "\ncalculator:\n  "
@@ -430,12 +431,14 @@ class Agreement {
                   << describeOutcome(c.reference);
     return false;
   }
-  void clear() { clearBoth(reference_); }
+  void clear() { clearBoth(calc_, reference_); }
   int count() const { return count_; }
 
  private:
+  // The calculator on the heap, being large for a stack.
+  const std::unique_ptr<Calculator> owned_ = std::make_unique<Calculator>();
+  Calculator& calc_ = *owned_;
   ReferenceCalculator reference_;
-  StderrCapture capture_;
   int count_ = 0;
 };
 

@@ -16,34 +16,28 @@
 
 namespace {
 
-// Puts the calculator in the state of a running evaluation, with empty stacks, so the
+// A new calculator is in the state of a running evaluation, with empty stacks, so the
 // operations can be called one by one.
-class RuntimeTest : public testing::Test {
+class RuntimeTest : public CalculatorTest {
  protected:
-  void SetUp() override {
-    clearVariables();
-    resetStacks();
-    theCalculator.error.status = ParseStatus::Running;
-  }
-
   double& lookUp(const std::string& name) {
-    for (char c : name) pushNameChar(c);
-    return lookupVariable(static_cast<int>(name.size()));
+    for (char c : name) pushNameChar(calc, c);
+    return lookupVariable(calc, static_cast<int>(name.size()));
   }
 
   void fillTable() {
     std::string text;
     for (int i = 0; i < 100; ++i)
       text += "v" + std::to_string(100 + i) + " = " + std::to_string(i) + ",";
-    ASSERT_EQ(evaluateText(text.c_str()), 0);
-    ASSERT_EQ(variableCount(), 100);
-    theCalculator.error.status = ParseStatus::Running;
+    ASSERT_EQ(evaluateText(calc, text.c_str()), 0);
+    ASSERT_EQ(variableCount(calc), 100);
+    calc.error.status = ParseStatus::Running;
   }
 };
 
-std::string names() {
+std::string names(const Calculator& calc) {
   std::string out;
-  for (int i = 0; i < variableCount(); ++i) out += std::string(variableName(i)) + " ";
+  for (int i = 0; i < variableCount(calc); ++i) out += std::string(variableName(calc, i)) + " ";
   return out;
 }
 
@@ -51,28 +45,28 @@ TEST_F(RuntimeTest, LookupsKeepTheTableSorted) {
   EXPECT_EQ(lookUp("q"), 0.0);
   EXPECT_EQ(lookUp("p"), 0.0);
   EXPECT_EQ(lookUp("r"), 0.0);
-  EXPECT_EQ(names(), "p q r ");
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  EXPECT_EQ(names(calc), "p q r ");
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
 }
 
 TEST_F(RuntimeTest, OrderIsByteWiseAndUnsigned) {
-  ASSERT_EQ(evaluateText("y2 = 1, y10 = 2, y1 = 3, y = 4, a = 5, Y = 6, _ = 7, Z9 = 8"), 0);
-  EXPECT_EQ(names(), "Y Z9 _ a y y1 y10 y2 ");
+  ASSERT_EQ(evaluateText(calc, "y2 = 1, y10 = 2, y1 = 3, y = 4, a = 5, Y = 6, _ = 7, Z9 = 8"), 0);
+  EXPECT_EQ(names(calc), "Y Z9 _ a y y1 y10 y2 ");
   // A byte above 127 sorts after every letter, as an unsigned value.
-  theCalculator.error.status = ParseStatus::Running;
+  calc.error.status = ParseStatus::Running;
   lookUp("\xe9");
   lookUp("z");
-  EXPECT_EQ(names(), "Y Z9 _ a y y1 y10 y2 z \xe9 ");
+  EXPECT_EQ(names(calc), "Y Z9 _ a y y1 y10 y2 z \xe9 ");
 }
 
 TEST_F(RuntimeTest, EveryLookupFindsItsOwnVariable) {
-  ASSERT_EQ(evaluateText("m = 1, c = 2, x = 3, a = 4, k = 5, z = 6, b = 7"), 0);
-  for (int i = 0; i < variableCount(); ++i) {
-    SCOPED_TRACE(variableName(i));
-    resetStacks();
-    EXPECT_EQ(&lookUp(variableName(i)), &theCalculator.symbols.entries[i].value);
+  ASSERT_EQ(evaluateText(calc, "m = 1, c = 2, x = 3, a = 4, k = 5, z = 6, b = 7"), 0);
+  for (int i = 0; i < variableCount(calc); ++i) {
+    SCOPED_TRACE(variableName(calc, i));
+    resetStacks(calc);
+    EXPECT_EQ(&lookUp(variableName(calc, i)), &calc.symbols.entries[i].value);
   }
-  EXPECT_EQ(variableCount(), 7);
+  EXPECT_EQ(variableCount(calc), 7);
 }
 
 // Names that agree in their first seven or eight characters, and names of every length around
@@ -82,7 +76,7 @@ TEST_F(RuntimeTest, NamesSharingALongBeginningStayApart) {
                                 "abcdefgi", "abcdef",  "abcdefgz",  "abcdefghb", "abcdefghaa"};
   int value = 0;
   for (const char* name : kNames) lookUp(name) = ++value;
-  EXPECT_EQ(names(),
+  EXPECT_EQ(names(calc),
             "abcdef abcdefg abcdefgg abcdefgh abcdefgha abcdefghaa abcdefghb abcdefghi abcdefgi "
             "abcdefgz ");
   for (int round = 0; round < 2; ++round) {
@@ -92,8 +86,8 @@ TEST_F(RuntimeTest, NamesSharingALongBeginningStayApart) {
       EXPECT_EQ(lookUp(name), ++value);
     }
   }
-  EXPECT_EQ(variableCount(), 10);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  EXPECT_EQ(variableCount(calc), 10);
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
 }
 
 // Every one- and two-character name is found again after all of them exist, however the
@@ -110,7 +104,7 @@ TEST_F(RuntimeTest, RepeatedLookupsAfterInsertionsFindTheirOwnVariable) {
       ASSERT_EQ(lookUp(all[k]), static_cast<double>(k)) << all[k] << " after " << all[i];
     }
   }
-  EXPECT_EQ(variableCount(), 40);
+  EXPECT_EQ(variableCount(calc), 40);
 }
 
 TEST_F(RuntimeTest, AFullTableStillFindsItsNames) {
@@ -118,96 +112,95 @@ TEST_F(RuntimeTest, AFullTableStillFindsItsNames) {
   EXPECT_EQ(lookUp("v150"), 50.0);
   EXPECT_EQ(lookUp("v100"), 0.0);
   EXPECT_EQ(lookUp("v199"), 99.0);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
 }
 
 TEST_F(RuntimeTest, ANewNameInAFullTableGetsTheSpareVariable) {
   fillTable();
   double& place = lookUp("w");
-  EXPECT_EQ(&place, &theCalculator.symbols.spareVariable);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
-  EXPECT_STREQ(theCalculator.error.message, "Symbol Table Full");
-  EXPECT_EQ(variableCount(), 100);
+  EXPECT_EQ(&place, &calc.symbols.spareVariable);
+  EXPECT_EQ(calc.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(calc.error.message, "Symbol Table Full");
+  EXPECT_EQ(variableCount(calc), 100);
 }
 
 TEST_F(RuntimeTest, AssigningANewNameInAFullTableStops) {
   fillTable();
-  EXPECT_EQ(evaluateText("v100 = 7, w = 3, v101 = 8"), 1);
-  EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
-  EXPECT_STREQ(errorState().message, "Symbol Table Full");
+  EXPECT_EQ(evaluateText(calc, "v100 = 7, w = 3, v101 = 8"), 1);
+  EXPECT_EQ(errorState(calc).status, ParseStatus::SemanticError);
+  EXPECT_STREQ(errorState(calc).message, "Symbol Table Full");
   EXPECT_EQ(*variable("v100"), 7);
   EXPECT_EQ(*variable("v101"), 1);
-  EXPECT_EQ(theCalculator.symbols.spareVariable, 3);
+  EXPECT_EQ(calc.symbols.spareVariable, 3);
   // The spare variable outlives a clear.
-  clearVariables();
-  EXPECT_EQ(theCalculator.symbols.spareVariable, 3);
-  theCalculator.symbols.spareVariable = 0.0;
+  clearVariables(calc);
+  EXPECT_EQ(calc.symbols.spareVariable, 3);
 }
 
 TEST_F(RuntimeTest, ClearingForgetsValues) {
-  ASSERT_EQ(evaluateText("x = 4"), 0);
-  clearVariables();
-  EXPECT_EQ(variableCount(), 0);
-  ASSERT_EQ(evaluateText("y = x"), 0);
+  ASSERT_EQ(evaluateText(calc, "x = 4"), 0);
+  clearVariables(calc);
+  EXPECT_EQ(variableCount(calc), 0);
+  ASSERT_EQ(evaluateText(calc, "y = x"), 0);
   EXPECT_EQ(*variable("x"), 0.0);
   EXPECT_EQ(*variable("y"), 0.0);
 }
 
 TEST_F(RuntimeTest, CharacterStackHoldsAThousand) {
-  for (int i = 0; i < 1000; ++i) pushNameChar('a');
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
-  pushNameChar('b');
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
-  EXPECT_STREQ(theCalculator.error.message, "Character Stack Overflow");
-  EXPECT_EQ(theCalculator.names.cursor, 1000);
+  for (int i = 0; i < 1000; ++i) pushNameChar(calc, 'a');
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
+  pushNameChar(calc, 'b');
+  EXPECT_EQ(calc.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(calc.error.message, "Character Stack Overflow");
+  EXPECT_EQ(calc.names.cursor, 1000);
   // The dropped character left no trace, and the name still ends in a NUL.
-  EXPECT_EQ(std::string(endName(1000)), std::string(1000, 'a'));
+  EXPECT_EQ(std::string(endName(calc, 1000)), std::string(1000, 'a'));
 }
 
 TEST_F(RuntimeTest, NamesComeBackInReverseOrderOfReading) {
-  for (char c : std::string("fun")) pushNameChar(c);
-  for (char c : std::string("xy")) pushNameChar(c);
-  EXPECT_STREQ(endName(2), "xy");
-  EXPECT_STREQ(endName(3), "fun");
-  EXPECT_EQ(theCalculator.names.cursor, 0);
+  for (char c : std::string("fun")) pushNameChar(calc, c);
+  for (char c : std::string("xy")) pushNameChar(calc, c);
+  EXPECT_STREQ(endName(calc, 2), "xy");
+  EXPECT_STREQ(endName(calc, 3), "fun");
+  EXPECT_EQ(calc.names.cursor, 0);
 }
 
 TEST_F(RuntimeTest, NamesOfAThousandCharacters) {
   EXPECT_EQ(evaluateFresh(repeated("n", 1000) + " = 1"), 0);
-  EXPECT_EQ(variableCount(), 1);
-  EXPECT_EQ(std::string(variableName(0)).size(), 1000u);
+  EXPECT_EQ(variableCount(calc), 1);
+  EXPECT_EQ(std::string(variableName(calc, 0)).size(), 1000u);
 
   EXPECT_EQ(evaluateFresh(repeated("n", 1001) + " = 1"), 1);
-  EXPECT_EQ(errorState().status, ParseStatus::SemanticError);
-  EXPECT_STREQ(errorState().message, "Character Stack Overflow");
+  EXPECT_EQ(errorState(calc).status, ParseStatus::SemanticError);
+  EXPECT_STREQ(errorState(calc).message, "Character Stack Overflow");
   // Reported once the character that did not fit has been read.
-  EXPECT_EQ(errorState().column, 1002);
-  EXPECT_EQ(variableCount(), 0);
+  EXPECT_EQ(errorState(calc).column, 1002);
+  EXPECT_EQ(variableCount(calc), 0);
 
   // The left side's name waits on the stack while the right side's is read.
   EXPECT_EQ(evaluateFresh(repeated("a", 500) + " = " + repeated("b", 500)), 0);
   EXPECT_EQ(evaluateFresh(repeated("a", 500) + " = " + repeated("b", 501)), 1);
-  EXPECT_STREQ(errorState().message, "Character Stack Overflow");
-  EXPECT_EQ(errorState().column, 500 + 3 + 501 + 1);
+  EXPECT_STREQ(errorState(calc).message, "Character Stack Overflow");
+  EXPECT_EQ(errorState(calc).column, 500 + 3 + 501 + 1);
 }
 
 TEST_F(RuntimeTest, ArgumentStackHoldsTwoHundred) {
-  for (int i = 0; i < 200; ++i) pushArgument(i);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
-  pushArgument(-1);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
-  EXPECT_STREQ(theCalculator.error.message, "Argument Stack Full");
-  EXPECT_EQ(theCalculator.arguments.top, 200);
-  EXPECT_EQ(popArguments(1)[0], 199.0);
+  for (int i = 0; i < 200; ++i) pushArgument(calc, i);
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
+  pushArgument(calc, -1);
+  EXPECT_EQ(calc.error.status, ParseStatus::SemanticError);
+  EXPECT_STREQ(calc.error.message, "Argument Stack Full");
+  EXPECT_EQ(calc.arguments.top, 200);
+  EXPECT_EQ(popArguments(calc, 1)[0], 199.0);
 }
 
 TEST_F(RuntimeTest, ArgumentsComeOffInPushOrder) {
-  pushArgument(3);
-  pushArgument(4);
-  const double* first = popArguments(2);
+  pushArgument(calc, 3);
+  pushArgument(calc, 4);
+  const double* first = popArguments(calc, 2);
   EXPECT_EQ(first[0], 3.0);
   EXPECT_EQ(first[1], 4.0);
-  EXPECT_EQ(theCalculator.arguments.top, 0);
+  EXPECT_EQ(calc.arguments.top, 0);
 }
 
 TEST_F(RuntimeTest, CallsWithTwoHundredArguments) {
@@ -215,13 +208,13 @@ TEST_F(RuntimeTest, CallsWithTwoHundredArguments) {
   // reported once the "," or ")" after it is in sight.
   std::string text = "x = sin(1" + repeated(",1", 199) + ")";
   EXPECT_EQ(evaluateFresh(text), 1);
-  EXPECT_STREQ(errorState().message, "Wrong Number of Arguments");
-  EXPECT_EQ(errorState().column, static_cast<int>(text.size()) + 1);
+  EXPECT_STREQ(errorState(calc).message, "Wrong Number of Arguments");
+  EXPECT_EQ(errorState(calc).column, static_cast<int>(text.size()) + 1);
 
   text = "x = sin(1" + repeated(",1", 200) + ")";
   EXPECT_EQ(evaluateFresh(text), 1);
-  EXPECT_STREQ(errorState().message, "Argument Stack Full");
-  EXPECT_EQ(errorState().column, static_cast<int>(text.size()));
+  EXPECT_STREQ(errorState(calc).message, "Argument Stack Full");
+  EXPECT_EQ(errorState(calc).column, static_cast<int>(text.size()));
   EXPECT_FALSE(variable("x").has_value());
 }
 
@@ -229,23 +222,23 @@ TEST_F(RuntimeTest, DivisorCheck) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   for (double bad : {0.0, -0.0, kNaN}) {
     SCOPED_TRACE(bad);
-    theCalculator.error.status = ParseStatus::Running;
-    EXPECT_EQ(checkDivisor(bad), 1.0);
-    EXPECT_EQ(theCalculator.error.status, ParseStatus::SemanticError);
-    EXPECT_STREQ(theCalculator.error.message, "Divide by Zero");
+    calc.error.status = ParseStatus::Running;
+    EXPECT_EQ(checkDivisor(calc, bad), 1.0);
+    EXPECT_EQ(calc.error.status, ParseStatus::SemanticError);
+    EXPECT_STREQ(calc.error.message, "Divide by Zero");
   }
-  theCalculator.error.status = ParseStatus::Running;
-  theCalculator.error.message = "earlier";
-  EXPECT_EQ(checkDivisor(1e-300), 1e-300);
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::Running);
-  EXPECT_STREQ(theCalculator.error.message, "earlier");
+  calc.error.status = ParseStatus::Running;
+  calc.error.message = "earlier";
+  EXPECT_EQ(checkDivisor(calc, 1e-300), 1e-300);
+  EXPECT_EQ(calc.error.status, ParseStatus::Running);
+  EXPECT_STREQ(calc.error.message, "earlier");
 }
 
 TEST_F(RuntimeTest, ReportsKeepAnOutcomeAlreadySet) {
-  theCalculator.error.status = ParseStatus::SyntaxError;
-  setError("second");
-  EXPECT_EQ(theCalculator.error.status, ParseStatus::SyntaxError);
-  EXPECT_STREQ(theCalculator.error.message, "second");
+  calc.error.status = ParseStatus::SyntaxError;
+  setError(calc, "second");
+  EXPECT_EQ(calc.error.status, ParseStatus::SyntaxError);
+  EXPECT_STREQ(calc.error.message, "second");
 }
 
 // The text may be freed as soon as evaluateText returns: a report made after the parse takes the
@@ -265,14 +258,14 @@ TEST_F(RuntimeTest, AReportAfterTheParseTakesWhereItStoppedOnceTheTextIsGone) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
     auto text = std::make_unique<std::string>(c.text);
-    evaluateText(text->c_str());
+    evaluateText(calc, text->c_str());
     text.reset();
-    ASSERT_EQ(theCalculator.error.status, c.status);
-    theCalculator.error.status = ParseStatus::Running;
-    checkDivisor(0.0);
-    EXPECT_STREQ(theCalculator.error.message, "Divide by Zero");
-    EXPECT_EQ(theCalculator.error.line, c.line);
-    EXPECT_EQ(theCalculator.error.column, c.column);
+    ASSERT_EQ(calc.error.status, c.status);
+    calc.error.status = ParseStatus::Running;
+    checkDivisor(calc, 0.0);
+    EXPECT_STREQ(calc.error.message, "Divide by Zero");
+    EXPECT_EQ(calc.error.line, c.line);
+    EXPECT_EQ(calc.error.column, c.column);
   }
 }
 
@@ -301,7 +294,7 @@ TEST_F(RuntimeTest, EvaluateTextResults) {
   for (const ResultCase& c : kResults) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(evaluateFresh(c.text), c.result);
-    const ErrorState& error = errorState();
+    const ErrorState& error = errorState(calc);
     EXPECT_EQ(error.status, c.status);
     if (c.message != nullptr) {
       EXPECT_STREQ(error.message, c.message);
@@ -313,16 +306,16 @@ TEST_F(RuntimeTest, EvaluateTextResults) {
 
 TEST_F(RuntimeTest, ASemanticErrorStopsAfterItsAction) {
   EXPECT_EQ(evaluateFresh("a = 1, b = 1/0, c = 3"), 1);
-  EXPECT_EQ(names(), "a ");
+  EXPECT_EQ(names(calc), "a ");
   EXPECT_EQ(evaluateFresh("a = 1, b = (c = 2) / 0 + (d = 1)"), 1);
-  EXPECT_EQ(names(), "a c ");
+  EXPECT_EQ(names(calc), "a c ");
 }
 
 TEST_F(RuntimeTest, AnEvaluationStoppedMidwayLeavesEmptyStacks) {
   EXPECT_EQ(evaluateFresh("x = atan2(1, sin(2, foo(abc"), 1);
-  EXPECT_EQ(evaluateText("y = 1"), 0);
-  EXPECT_EQ(theCalculator.names.cursor, 0);
-  EXPECT_EQ(theCalculator.arguments.top, 0);
+  EXPECT_EQ(evaluateText(calc, "y = 1"), 0);
+  EXPECT_EQ(calc.names.cursor, 0);
+  EXPECT_EQ(calc.arguments.top, 0);
   EXPECT_EQ(*variable("abc"), 0.0);
 }
 

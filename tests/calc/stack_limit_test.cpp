@@ -1,5 +1,5 @@
 // The parser's 37-entry stack: the deepest nesting of each kind that is accepted, the one past
-// it that overflows, and the report of an overflow.
+// it that overflows, and the place of an overflow the calculator records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,8 @@ namespace {
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
+
+class StackLimits : public CalculatorTest {};
 
 struct LimitCase {
   const char* shape;
@@ -47,21 +49,20 @@ const LimitCase kLimits[] = {
      30, 38},
 };
 
-TEST(StackLimits, LargestAcceptedAndOnePast) {
+TEST_F(StackLimits, LargestAcceptedAndOnePast) {
   for (const LimitCase& c : kLimits) {
     SCOPED_TRACE(c.shape);
-    EXPECT_EQ(evaluateFresh(c.text(c.largest)), 0) << errorState().message;
-    EXPECT_EQ(errorState().status, ParseStatus::Accepted);
+    EXPECT_EQ(evaluateFresh(c.text(c.largest)), 0) << errorState(calc).message;
+    EXPECT_EQ(errorState(calc).status, ParseStatus::Accepted);
 
-    CaptureStderr();
-    int result = evaluateFresh(c.text(c.largest + 1));
-    std::string written = GetCapturedStderr();
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
-    EXPECT_EQ(written.rfind("\nParser stack overflow, line 1, column ", 0), 0u) << written;
+    EXPECT_EQ(evaluateFresh(c.text(c.largest + 1)), 1);
+    const ErrorState& error = errorState(calc);
+    EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
+    EXPECT_TRUE(overflowLineDue(error));
+    EXPECT_EQ(error.overflow.line, 1);
     if (c.overflowColumn != 0) {
-      EXPECT_EQ(written, "\nParser stack overflow, line 1, column " +
-                             std::to_string(c.overflowColumn) + "\n");
+      EXPECT_EQ(overflowLine(error), "\nParser stack overflow, line 1, column " +
+                                         std::to_string(c.overflowColumn) + "\n");
     }
   }
 }
@@ -70,7 +71,7 @@ struct StopCase {
   const char* shape;
   std::string text;
   const char* message;  // the syntax error's; nullptr for an overflow
-  int column;           // of the syntax error's report, or of the overflow line
+  int column;           // of the syntax error's report, or of the overflow
 };
 
 // Texts past a limit, or never accepted, and where each stops. In k × "( ", the leading white
@@ -92,33 +93,30 @@ const StopCase kStops[] = {
     {"x = (((1e+5))) at 31", "x = " + repeated("(", 31) + "1e+5" + repeated(")", 31), nullptr, 39},
 };
 
-TEST(StackLimits, WhereTextsPastALimitStop) {
+TEST_F(StackLimits, WhereTextsPastALimitStop) {
   for (const StopCase& c : kStops) {
     SCOPED_TRACE(c.shape);
-    CaptureStderr();
     EXPECT_EQ(evaluateFresh(c.text), 1);
-    const std::string written = GetCapturedStderr();
+    const ErrorState& error = errorState(calc);
     if (c.message != nullptr) {
-      EXPECT_EQ(errorState().status, ParseStatus::SyntaxError);
-      EXPECT_EQ(written, "");
-      EXPECT_STREQ(errorState().message, c.message);
-      EXPECT_EQ(errorState().line, 1);
-      EXPECT_EQ(errorState().column, c.column);
+      EXPECT_EQ(error.status, ParseStatus::SyntaxError);
+      EXPECT_FALSE(overflowLineDue(error));
+      EXPECT_STREQ(error.message, c.message);
+      EXPECT_EQ(error.line, 1);
+      EXPECT_EQ(error.column, c.column);
     } else {
-      EXPECT_EQ(errorState().status, ParseStatus::ParserStackOverflow);
-      EXPECT_EQ(written,
+      EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
+      EXPECT_EQ(overflowLine(error),
                 "\nParser stack overflow, line 1, column " + std::to_string(c.column) + "\n");
     }
   }
 }
 
-TEST(StackLimits, OverflowLeavesTheLastReportAlone) {
+TEST_F(StackLimits, OverflowLeavesTheLastReportAlone) {
   ASSERT_EQ(evaluateFresh("x = 1 +\n  $"), 1);
-  const char* before = errorState().message;
-  CaptureStderr();
+  const char* before = errorState(calc).message;
   EXPECT_EQ(evaluateFresh("x = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
-  GetCapturedStderr();
-  const ErrorState& error = errorState();
+  const ErrorState& error = errorState(calc);
   EXPECT_EQ(error.status, ParseStatus::ParserStackOverflow);
   EXPECT_EQ(error.message, before);
   EXPECT_STREQ(error.message, "Unexpected '$'");
@@ -126,24 +124,44 @@ TEST(StackLimits, OverflowLeavesTheLastReportAlone) {
   EXPECT_EQ(error.column, 3);
 }
 
-TEST(StackLimits, OverflowCountsLines) {
-  CaptureStderr();
+TEST_F(StackLimits, OverflowCountsLines) {
   EXPECT_EQ(evaluateFresh("\n\t\nx = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
-  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 3, column 37\n");
+  EXPECT_EQ(overflowLine(errorState(calc)), "\nParser stack overflow, line 3, column 37\n");
 }
 
-TEST(StackLimits, OverflowKeepsEarlierAssignments) {
+// The calculator never prints: the overflow's place is only recorded, for a program to show.
+TEST_F(StackLimits, OverflowWritesNothingToStandardError) {
+  CaptureStderr();
+  EXPECT_EQ(evaluateFresh("x = " + repeated("(", 31) + "1" + repeated(")", 31)), 1);
+  EXPECT_EQ(GetCapturedStderr(), "");
+  EXPECT_EQ(overflowLine(errorState(calc)), "\nParser stack overflow, line 1, column 37\n");
+}
+
+// The place stays with the overflow it belongs to: the next text's outcome says whether a line
+// is due, and a later overflow records its own place.
+TEST_F(StackLimits, EachOverflowRecordsItsOwnPlace) {
+  const std::string tooDeep = "x = " + repeated("(", 31) + "1" + repeated(")", 31);
+  ASSERT_EQ(evaluateFresh(tooDeep), 1);
+  EXPECT_EQ(evaluateText(calc, "y = 1"), 0);
+  EXPECT_FALSE(overflowLineDue(errorState(calc)));
+  EXPECT_EQ(evaluateText(calc, "y = "), 1);
+  EXPECT_FALSE(overflowLineDue(errorState(calc)));
+  ASSERT_EQ(evaluateText(calc, ("\n  " + tooDeep).c_str()), 1);
+  EXPECT_TRUE(overflowLineDue(errorState(calc)));
+  EXPECT_EQ(overflowLine(errorState(calc)), "\nParser stack overflow, line 2, column 39\n");
+}
+
+TEST_F(StackLimits, OverflowKeepsEarlierAssignments) {
   // A statement list and its separator hold two entries, so two parentheses fewer fit.
   auto text = [](int k) { return "a = 1, x = " + repeated("(", k) + "1" + repeated(")", k); };
   EXPECT_EQ(evaluateFresh(text(28)), 0);
-  CaptureStderr();
   EXPECT_EQ(evaluateFresh(text(29)), 1);
-  EXPECT_EQ(GetCapturedStderr(), "\nParser stack overflow, line 1, column 42\n");
+  EXPECT_EQ(overflowLine(errorState(calc)), "\nParser stack overflow, line 1, column 42\n");
   EXPECT_EQ(*variable("a"), 1);
   EXPECT_FALSE(variable("x").has_value());
 }
 
-TEST(StackLimits, NoNestingNoLimit) {
+TEST_F(StackLimits, NoNestingNoLimit) {
   // Lists, chains, long names, long numbers and long white space all keep a constant depth.
   EXPECT_EQ(evaluateFresh("x = " + repeated("(", 20) + "1" + repeated(" + 1", 500) +
                           repeated(")", 20) + repeated(", y = 2", 500)),

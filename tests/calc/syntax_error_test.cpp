@@ -10,6 +10,8 @@
 
 namespace {
 
+class SyntaxErrors : public CalculatorTest {};
+
 struct SyntaxCase {
   const char* text;
   const char* message;
@@ -90,11 +92,11 @@ const SyntaxCase kSyntax[] = {
     {"x = 1 // a\n\t$", "Unexpected '$'", 2, 9},
 };
 
-TEST(SyntaxErrors, MessageAndPosition) {
+TEST_F(SyntaxErrors, MessageAndPosition) {
   for (const SyntaxCase& c : kSyntax) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(evaluateFresh(c.text), 1);
-    const ErrorState& error = errorState();
+    const ErrorState& error = errorState(calc);
     // The message goes through the same report as the semantic errors, yet the status stays.
     EXPECT_EQ(error.status, ParseStatus::SyntaxError);
     ASSERT_NE(error.message, nullptr);
@@ -123,35 +125,35 @@ const EffectCase kEffects[] = {
     {"x = a &b", "a=0 x=0"},
 };
 
-std::string tableContents() {
+std::string tableContents(const Calculator& calc) {
   std::string out;
-  for (int i = 0; i < variableCount(); ++i) {
+  for (int i = 0; i < variableCount(calc); ++i) {
     if (!out.empty()) out += ' ';
-    out += variableName(i);
+    out += variableName(calc, i);
     out += '=';
-    out += std::to_string(static_cast<int>(variableValue(i)));
+    out += std::to_string(static_cast<int>(variableValue(calc, i)));
   }
   return out;
 }
 
-TEST(SyntaxErrors, EarlierActionsStay) {
+TEST_F(SyntaxErrors, EarlierActionsStay) {
   for (const EffectCase& c : kEffects) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(evaluateFresh(c.text), 1);
-    EXPECT_EQ(errorState().status, ParseStatus::SyntaxError);
-    EXPECT_EQ(tableContents(), c.assigned);
+    EXPECT_EQ(errorState(calc).status, ParseStatus::SyntaxError);
+    EXPECT_EQ(tableContents(calc), c.assigned);
   }
 }
 
-TEST(SyntaxErrors, ALineCommentNeedsItsNewline) {
+TEST_F(SyntaxErrors, ALineCommentNeedsItsNewline) {
   EXPECT_EQ(evaluateFresh("x = 1 // one"), 1);
   EXPECT_EQ(evaluateFresh("x = 1 // one\n"), 0);
   EXPECT_EQ(*variable("x"), 1);
 }
 
-TEST(SyntaxErrors, TheNextTextStartsAfresh) {
+TEST_F(SyntaxErrors, TheNextTextStartsAfresh) {
   EXPECT_EQ(evaluateFresh("x = atan2(1, sin(2, foo(y"), 1);
-  EXPECT_EQ(evaluateText("z = atan2(0, -1)"), 0);
+  EXPECT_EQ(evaluateText(calc, "z = atan2(0, -1)"), 0);
   EXPECT_EQ(*variable("z"), std::atan2(0.0, -1.0));
 }
 

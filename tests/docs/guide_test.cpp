@@ -37,7 +37,8 @@ RunResult runConsole(const std::string& folder, const std::string& command) {
 }
 
 bool isDefaultLine(const std::string& line) {
-  for (const ParamSheet* sheet : {&fdataSheet(), &gdataSheet()}) {
+  const Sheets defaults;
+  for (const ParamSheet* sheet : {&defaults.fdata, &defaults.gdata}) {
     for (int row = 1; row <= dataRowCount(*sheet); ++row) {
       if (line == sheet->rows[row].line) return true;
     }

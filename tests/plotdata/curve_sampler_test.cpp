@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,21 +25,20 @@ struct XorShift {
   }
 };
 
+// Each test has sheets of its own, starting at their defaults, and a calculator of its own.
 class Sampler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetSheets();
-    clearVariables();
-  }
-  void TearDown() override { resetSheets(); }
+  void setLine(int row, const char* line) { setRowLine(sheets.fdata.rows[row], line); }
 
-  static void setLine(int row, const char* line) { setRowLine(fdataSheet().rows[row], line); }
-
-  static std::string statement(double x, int graph = 1) {
+  std::string statement(double x, int graph = 1) const {
     char text[kStatementCapacity];
-    composeStatement(text, fdataSheet(), 5, graph, x);
+    composeStatement(text, sheets.fdata, 5, graph, x);
     return text;
   }
+
+  Sheets sheets;
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& calc = *owned;
 };
 
 TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
@@ -49,8 +49,8 @@ TEST_F(Sampler, StatementTextOfTheDefaultSheet) {
 }
 
 // x is written as "%18.14f" would, whatever the locale: rounded to 14 decimals (ties to even),
-// the field growing past 18 characters when needed.
-// Not constexpr: std::nextafter is a constant expression to g++ only.
+// the field growing past 18 characters when needed. Not constexpr: clang does not take
+// std::nextafter as a constant expression.
 const double kXs[] = {
     0.5,
     -0.5,
@@ -123,11 +123,11 @@ TEST_F(Sampler, LongestTextFillsTheBufferExactly) {
     for (int row = 1; row <= 11; ++row) setLine(row, longest->c_str());
     char text[kStatementCapacity + 16];
     std::memset(text, '#', sizeof text);
-    const int length = composeStatement(text, fdataSheet(), 5, 1, -DBL_MAX);
+    const int length = composeStatement(text, sheets.fdata, 5, 1, -DBL_MAX);
     EXPECT_EQ(length + 1, kStatementCapacity - (longest == &plain ? 6 : 0));
     EXPECT_EQ(int(std::strlen(text)), length);
     EXPECT_EQ(std::string(text + kStatementCapacity, 16), std::string(16, '#'));
-    EXPECT_EQ(text, plainStatement(fdataSheet(), 1, -DBL_MAX));
+    EXPECT_EQ(text, plainStatement(sheets.fdata, 1, -DBL_MAX));
   }
 }
 
@@ -150,7 +150,7 @@ TEST_F(Sampler, LinesOfEveryLengthAreCopiedWhole) {
         if (places[i] + std::strlen(mark) <= size) line.replace(places[i], std::strlen(mark), mark);
         setLine(rows[i], line.c_str());
       }
-      EXPECT_EQ(statement(1.0), plainStatement(fdataSheet(), 1, 1.0));
+      EXPECT_EQ(statement(1.0), plainStatement(sheets.fdata, 1, 1.0));
     }
   }
 }
@@ -164,15 +164,15 @@ TEST_F(Sampler, TextMatchesThePlainReferenceOverManySheets) {
   const double xs[] = {0.5, -3.25, 123456.789, 1e259, -DBL_MAX};
   for (int i = 0; i < 20000; ++i) {
     for (int row : {1, 2, 3, 4, 5, 7, 8, 9, 10, 11}) {
-      char* field = fdataSheet().rows[row].line;
+      char* field = sheets.fdata.rows[row].line;
       for (int k = 0; k < kLineCapacity; ++k) field[k] = alphabet[next() % (sizeof alphabet - 1)];
       field[next() % kLineCapacity] = '\0';
     }
     const int graph = static_cast<int>(next() % 5) + 1;
     const double x = xs[next() % std::size(xs)];
     char text[kStatementCapacity];
-    const int length = composeStatement(text, fdataSheet(), 5, graph, x);
-    const std::string expected = plainStatement(fdataSheet(), graph, x);
+    const int length = composeStatement(text, sheets.fdata, 5, graph, x);
+    const std::string expected = plainStatement(sheets.fdata, graph, x);
     ASSERT_EQ(std::string(text, static_cast<std::size_t>(length)), expected) << i;
     ASSERT_EQ(text[length], '\0') << i;
   }
@@ -190,8 +190,8 @@ constexpr CountCase kCounts[] = {
 TEST_F(Sampler, GraphCountIsNfAtMostFive) {
   for (const auto& c : kCounts) {
     SCOPED_TRACE(c.nf);
-    composeRow(fdataSheet().rows[kFdataNf], "nf  ", c.nf);
-    const CurveSampler sampler(fdataSheet());
+    composeRow(sheets.fdata.rows[kFdataNf], "nf  ", c.nf);
+    const CurveSampler sampler(sheets.fdata, calc);
     EXPECT_EQ(sampler.graphCount, c.graphCount);
     EXPECT_EQ(sampler.graphIndex, 1);
     EXPECT_EQ(sampler.lastFailed, 0);
@@ -200,7 +200,7 @@ TEST_F(Sampler, GraphCountIsNfAtMostFive) {
 }
 
 TEST_F(Sampler, DefaultGraphs) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(0.5), std::sin(0.5));
   EXPECT_EQ(sampler.lastFailed, 0);
   sampler.graphIndex = 2;
@@ -230,9 +230,9 @@ constexpr FormulaCase kFormulas[] = {
 TEST_F(Sampler, LastSortedVariable) {
   for (const auto& c : kFormulas) {
     SCOPED_TRACE(c.line);
-    clearVariables();
+    clearVariables(calc);
     setLine(kFdataY1, c.line);
-    CurveSampler sampler(fdataSheet());
+    CurveSampler sampler(sheets.fdata, calc);
     EXPECT_NEAR(sampler.valueAt(c.x), c.value, 1e-15);
     EXPECT_EQ(sampler.lastFailed, c.failed);
   }
@@ -246,8 +246,8 @@ TEST_F(Sampler, CommentedFormulaGivesTheSameCurve) {
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(lines[k]);
     setLine(kFdataY1, lines[k]);
-    clearVariables();
-    CurveSampler sampler(fdataSheet());
+    clearVariables(calc);
+    CurveSampler sampler(sheets.fdata, calc);
     for (int i = 0; i <= 500; ++i) {
       curves[k].push_back(sampler.valueAt(i / 50.0));
       ASSERT_EQ(sampler.lastFailed, 0) << i;
@@ -282,12 +282,12 @@ const CommentCase kComments[] = {
 TEST_F(Sampler, CommentEndsAtTheEndOfItsLine) {
   for (const CommentCase& c : kComments) {
     SCOPED_TRACE(c.line);
-    resetSheets();
-    clearVariables();
+    resetSheets(sheets);
+    clearVariables(calc);
     setLine(kFdataY1, "y1   = a*x");
     setLine(c.row, c.line);
-    ASSERT_EQ(std::strlen(fdataSheet().rows[c.row].line), std::strlen(c.line));
-    CurveSampler sampler(fdataSheet());
+    ASSERT_EQ(std::strlen(sheets.fdata.rows[c.row].line), std::strlen(c.line));
+    CurveSampler sampler(sheets.fdata, calc);
     EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), c.value);
     EXPECT_EQ(sampler.lastFailed, 0);
   }
@@ -295,7 +295,7 @@ TEST_F(Sampler, CommentEndsAtTheEndOfItsLine) {
 
 TEST_F(Sampler, FailingSampleInACurveYieldsThePreviousValue) {
   setLine(kFdataY1, "y1   = 1/(x-5)");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(4.0), -1.0);
   EXPECT_DOUBLE_EQ(sampler.valueAt(5.0), -1.0);
   EXPECT_EQ(sampler.lastFailed, 1);
@@ -306,17 +306,17 @@ TEST_F(Sampler, FailingSampleInACurveYieldsThePreviousValue) {
 TEST_F(Sampler, ParameterLinesAreStatements) {
   setLine(2, "b    = 2*a");
   setLine(kFdataY1, "y1   = b*x");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 3.0);
   setLine(1, "q    = 4");  // a is no longer assigned here, q is
-  clearVariables();
+  clearVariables(calc);
   EXPECT_DOUBLE_EQ(sampler.valueAt(1.5), 0.0);
 }
 
 // The text is written from the sheet as it is at each call: a line made shorter or longer
 // between two samples of one sampler leaves nothing of its earlier self in the text.
 TEST_F(Sampler, EachSampleReadsTheSheetAsItIsThen) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   setLine(1, "a    = 1234567890123456789");
   setLine(kFdataY1, "y1   = sin(a*x) + 100000000000000000000");
   EXPECT_DOUBLE_EQ(sampler.valueAt(0.0), 1e20);
@@ -331,7 +331,7 @@ TEST_F(Sampler, EachSampleReadsTheSheetAsItIsThen) {
 
 TEST_F(Sampler, HugeXIsEvaluated) {
   setLine(kFdataY1, "y1   = x");
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   for (double x : {1e300, -1e300, DBL_MAX}) {
     SCOPED_TRACE(x);
     const double value = sampler.valueAt(x);
@@ -342,9 +342,9 @@ TEST_F(Sampler, HugeXIsEvaluated) {
 
 // "inf" and "nan" would be read as names, so such an x is refused without touching the table.
 TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(sheets.fdata, calc);
   sampler.valueAt(1.0);
-  const int variables = variableCount();
+  const int variables = variableCount(calc);
   for (double x : {INFINITY, -INFINITY, NAN}) {
     sampler.lastFailed = 0;
     EXPECT_TRUE(std::isnan(sampler.valueAt(x)));
@@ -356,7 +356,7 @@ TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
     EXPECT_TRUE(std::isnan(sampler.valueAt(1.0)));
     EXPECT_EQ(sampler.lastFailed, 1);
   }
-  EXPECT_EQ(variableCount(), variables);
+  EXPECT_EQ(variableCount(calc), variables);
 }
 
 }  // namespace

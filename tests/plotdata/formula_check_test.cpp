@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 
-#include "calc/parser_state.h"
+#include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 
 namespace {
@@ -57,52 +57,54 @@ const LineCase kLines[] = {
     {kDeepCommented.c_str(), "Parser stack overflow at column 39"},
 };
 
-TEST(FormulaCheck, NotesTheCalculatorsObjection) {
+// Each test has a calculator of its own for the checks, on the heap since it is large for a
+// stack.
+class FormulaCheck : public ::testing::Test {
+ protected:
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& scratch = *owned;
+};
+
+TEST_F(FormulaCheck, NotesTheCalculatorsObjection) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(c.line);
     char note[kNoteSize] = "stale";
-    checkSheetLine(c.line, note);
+    checkSheetLine(scratch, c.line, note);
     EXPECT_STREQ(note, c.note);
   }
 }
 
-// Every byte of the calculator and the parser comes back: the variables, their name store, the
-// spare variable, the recent-lookup guesses, the error state and the message it points to.
-TEST(FormulaCheck, LeavesTheCalculatorAsItWas) {
-  const char* before[] = {
-      "x = 3, a = 2, y1 = a*x",
-      "q = 1, r = 2, y1 = (",  // the message lies in the parser's buffer
-      "x = 1, y2 = 1/0",
+// A note depends on the line alone: whatever the check's calculator held before, from texts of
+// every outcome or from earlier checks, every line gets the note it gets on a new calculator.
+TEST_F(FormulaCheck, NotesDoNotDependOnWhatTheCalculatorHeld) {
+  const std::string before[] = {
+      "x = 3, a = 2, y1 = a*x, q = 1/0",
+      "q = 1, r = 2, y1 = (",
+      "x = " + std::string(31, '(') + "1" + std::string(31, ')'),
+      "a = 1, zz = 4, x = foo(1)",
   };
-  for (const char* text : before) {
+  for (const std::string& text : before) {
     SCOPED_TRACE(text);
-    clearVariables();
-    evaluateText(text);
-    static Calculator calculator;
-    static ParserState parser;
-    std::memcpy(&calculator, &theCalculator, sizeof calculator);
-    std::memcpy(&parser, &theParser, sizeof parser);
-    const std::string message = errorState().message ? errorState().message : "";
     for (const LineCase& c : kLines) {
+      SCOPED_TRACE(c.line);
+      clearVariables(scratch);
+      evaluateText(scratch, text.c_str());
       char note[kNoteSize];
-      checkSheetLine(c.line, note);
+      checkSheetLine(scratch, c.line, note);
+      EXPECT_STREQ(note, c.note);
     }
-    EXPECT_EQ(std::memcmp(&calculator, &theCalculator, sizeof calculator), 0);
-    EXPECT_EQ(std::memcmp(&parser, &theParser, sizeof parser), 0);
-    EXPECT_EQ(errorState().message ? errorState().message : "", message);
   }
-  clearVariables();
 }
 
-// The parser's overflow line is for the plots' own evaluations, not for a keystroke's check.
-TEST(FormulaCheck, OverflowLineIsHeldBack) {
+// The check writes nothing to standard error, its overflows included: those are in the note.
+TEST_F(FormulaCheck, WritesNothingToStandardError) {
   std::fflush(stderr);
   const int saved = dup(STDERR_FILENO);
   std::FILE* capture = std::tmpfile();
   ASSERT_NE(capture, nullptr);
   dup2(fileno(capture), STDERR_FILENO);
   char note[kNoteSize];
-  checkSheetLine(kDeep.c_str(), note);
+  checkSheetLine(scratch, kDeep.c_str(), note);
   std::fputs("after", stderr);
   std::fflush(stderr);
   dup2(saved, STDERR_FILENO);
@@ -115,7 +117,7 @@ TEST(FormulaCheck, OverflowLineIsHeldBack) {
   EXPECT_STREQ(note, "Parser stack overflow at column 39");
 }
 
-TEST(FormulaCheck, CheckedRowsFollowNf) {
+TEST_F(FormulaCheck, CheckedRowsFollowNf) {
   for (int row = kFdataA; row < kFdataNf; ++row) EXPECT_TRUE(isCheckedRow(row, 0)) << row;
   EXPECT_FALSE(isCheckedRow(kFdataNf, 5));
   EXPECT_FALSE(isCheckedRow(kFdataY1, 0));

@@ -10,10 +10,10 @@
 
 namespace {
 
-class Sheets : public ::testing::Test {
+// Each test has sheets of its own.
+class ParamSheets : public ::testing::Test {
  protected:
-  void SetUp() override { resetSheets(); }
-  void TearDown() override { resetSheets(); }
+  Sheets sheets;
 };
 
 struct DefaultLine {
@@ -37,30 +37,56 @@ constexpr DefaultLine kGdataLines[] = {
     {12, "ylab      = Y  ", "Y  "}, {13, "title     = ", ""},
 };
 
-TEST_F(Sheets, Defaults) {
+TEST_F(ParamSheets, Defaults) {
   for (const auto& c : kFdataLines) {
     SCOPED_TRACE(c.line);
-    EXPECT_STREQ(fdataSheet().rows[c.row].line, c.line);
-    EXPECT_STREQ(fdataSheet().rows[c.row].value, c.value);
+    EXPECT_STREQ(sheets.fdata.rows[c.row].line, c.line);
+    EXPECT_STREQ(sheets.fdata.rows[c.row].value, c.value);
   }
   for (const auto& c : kGdataLines) {
     SCOPED_TRACE(c.line);
-    EXPECT_STREQ(gdataSheet().rows[c.row].line, c.line);
-    EXPECT_STREQ(gdataSheet().rows[c.row].value, c.value);
+    EXPECT_STREQ(sheets.gdata.rows[c.row].line, c.line);
+    EXPECT_STREQ(sheets.gdata.rows[c.row].value, c.value);
   }
-  EXPECT_STREQ(fdataSheet().rows[6].name, "nf  ");
-  EXPECT_STREQ(gdataSheet().rows[0].name, "gdata    ");
-  EXPECT_EQ(fdataSheet().rowCapacity, 12);
-  EXPECT_EQ(gdataSheet().rowCapacity, 14);
-  EXPECT_EQ(dataRowCount(fdataSheet()), 11);
-  EXPECT_EQ(dataRowCount(gdataSheet()), 13);
+  EXPECT_STREQ(sheets.fdata.rows[6].name, "nf  ");
+  EXPECT_STREQ(sheets.gdata.rows[0].name, "gdata    ");
+  EXPECT_EQ(sheets.fdata.rowCapacity, 12);
+  EXPECT_EQ(sheets.gdata.rowCapacity, 14);
+  EXPECT_EQ(dataRowCount(sheets.fdata), 11);
+  EXPECT_EQ(dataRowCount(sheets.gdata), 13);
 }
 
-TEST_F(Sheets, ResetUndoesEdits) {
-  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+bool bytewiseEqual(const ParamSheet& a, const ParamSheet& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(ParamSheets, ResetUndoesEdits) {
+  const Sheets fresh;
+  setRowLine(sheets.fdata.rows[kFdataY1], "y1   = cos(x)");
+  setRowLine(sheets.gdata.rows[kGdataTitle], "title     = Edited");
+  sheets.fdata.rowCapacity = 3;
+  resetSheets(sheets);
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].line, "y1   = sin(a*x)");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].value, "sin(a*x)");
+  EXPECT_TRUE(bytewiseEqual(sheets.fdata, fresh.fdata));
+  EXPECT_TRUE(bytewiseEqual(sheets.gdata, fresh.gdata));
+}
+
+// Every way to the defaults gives the same bytes: a new pair, the pair of the caller's, and the
+// process-wide sheets before and after their reset.
+TEST_F(ParamSheets, EveryCopyOfTheDefaultsIsTheSame) {
+  ParamSheet fdata;
+  ParamSheet gdata;
+  defaultSheets(fdata, gdata);
+  EXPECT_TRUE(bytewiseEqual(fdata, sheets.fdata));
+  EXPECT_TRUE(bytewiseEqual(gdata, sheets.gdata));
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), sheets.fdata));
+  EXPECT_TRUE(bytewiseEqual(gdataSheet(), sheets.gdata));
+  setRowLine(fdataSheet().rows[kFdataA], "a    = 2");
+  setRowLine(gdataSheet().rows[kGdataX1], "x1        = 20");
   resetSheets();
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].value, "sin(a*x)");
+  EXPECT_TRUE(bytewiseEqual(fdataSheet(), sheets.fdata));
+  EXPECT_TRUE(bytewiseEqual(gdataSheet(), sheets.gdata));
 }
 
 TEST(ComposeRow, KeepsThePaddingOfTheName) {

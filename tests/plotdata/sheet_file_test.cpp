@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "calc/calculator.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
+// Each test has sheets of its own, starting at their defaults, and a calculator of its own.
 class SheetFile : public ::testing::Test {
  protected:
-  void SetUp() override { resetSheets(); }
-  void TearDown() override { resetSheets(); }
-
-  // Parses into the process-wide sheets under the name "sheets.curvix".
+  // Parses into the test's sheets under the name "sheets.curvix".
   bool parse(const std::string& text) {
     error.clear();
-    return parseSheetFile(text, "sheets.curvix", fdataSheet(), gdataSheet(), error);
+    return parseSheetFile(text, "sheets.curvix", sheets.fdata, sheets.gdata, error);
   }
 
   // Every byte of both records, so that even what lies past a text's end is compared.
@@ -32,6 +31,9 @@ class SheetFile : public ::testing::Test {
   }
 
   std::string error;
+  Sheets sheets;
+  const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
+  Calculator& calc = *owned;
 };
 
 constexpr const char kHead[] = "# curvix sheets 1\n";
@@ -39,7 +41,7 @@ constexpr const char kHead[] = "# curvix sheets 1\n";
 const std::string kLongXlab = "xlab      = " + std::string(107, 'x');
 
 TEST_F(SheetFile, DefaultSheetsAreWrittenAsTheDataWindowShowsThem) {
-  const std::string text = formatSheetFile(fdataSheet(), gdataSheet());
+  const std::string text = formatSheetFile(sheets.fdata, sheets.gdata);
   EXPECT_EQ(text,
             "# curvix sheets 1\n"
             "[fdata]\n"
@@ -83,39 +85,39 @@ TEST_F(SheetFile, WrittenSheetsReadBackByteForByte) {
        {false, kGdataTitle, "title     = a // b"}},
   };
   for (const auto& set : edits) {
-    resetSheets();
+    resetSheets(sheets);
     for (const Edit& edit : set) {
       if (edit.line == nullptr) continue;
-      ParamSheet& sheet = edit.fdata ? fdataSheet() : gdataSheet();
+      ParamSheet& sheet = edit.fdata ? sheets.fdata : sheets.gdata;
       setRowLine(sheet.rows[edit.row], edit.line);
     }
-    const ParamSheet fdata = fdataSheet();
-    const ParamSheet gdata = gdataSheet();
+    const ParamSheet fdata = sheets.fdata;
+    const ParamSheet gdata = sheets.gdata;
     const std::string text = formatSheetFile(fdata, gdata);
     SCOPED_TRACE(text);
 
     // Start from other sheets, with leftovers past the ends of their texts.
-    resetSheets();
+    resetSheets(sheets);
     for (int i = 1; i < kFdataRows; ++i)
-      setRowLine(fdataSheet().rows[i], std::string(110, 'z').c_str());
-    for (int i = 1; i < kGdataRows; ++i) setRowLine(gdataSheet().rows[i], "w");
+      setRowLine(sheets.fdata.rows[i], std::string(110, 'z').c_str());
+    for (int i = 1; i < kGdataRows; ++i) setRowLine(sheets.gdata.rows[i], "w");
     ASSERT_TRUE(parse(text)) << error;
-    EXPECT_TRUE(sameSheet(fdataSheet(), fdata));
-    EXPECT_TRUE(sameSheet(gdataSheet(), gdata));
-    EXPECT_EQ(formatSheetFile(fdataSheet(), gdataSheet()), text);
+    EXPECT_TRUE(sameSheet(sheets.fdata, fdata));
+    EXPECT_TRUE(sameSheet(sheets.gdata, gdata));
+    EXPECT_EQ(formatSheetFile(sheets.fdata, sheets.gdata), text);
   }
 }
 
 TEST_F(SheetFile, SameFileReadIntoFreshSheetsGivesEveryByte) {
-  setRowLine(fdataSheet().rows[kFdataNf], "nf   = 2");
-  setRowLine(gdataSheet().rows[kGdataTitle], "title     = A  ");
-  const ParamSheet fdata = fdataSheet();
-  const ParamSheet gdata = gdataSheet();
+  setRowLine(sheets.fdata.rows[kFdataNf], "nf   = 2");
+  setRowLine(sheets.gdata.rows[kGdataTitle], "title     = A  ");
+  const ParamSheet fdata = sheets.fdata;
+  const ParamSheet gdata = sheets.gdata;
   const std::string text = formatSheetFile(fdata, gdata);
-  resetSheets();
+  resetSheets(sheets);
   ASSERT_TRUE(parse(text)) << error;
-  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
-  EXPECT_TRUE(bytewiseEqual(gdataSheet(), gdata));
+  EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
+  EXPECT_TRUE(bytewiseEqual(sheets.gdata, gdata));
 }
 
 // A row is found by its name; its line becomes the row's padded name, " = " and the value, so
@@ -133,63 +135,63 @@ TEST_F(SheetFile, HandWrittenRowsAreFoundByName) {
                                          "a\t= 2.5\n"
                                          "e =\n"))
       << error;
-  const SheetRow& nf = fdataSheet().rows[kFdataNf];
+  const SheetRow& nf = sheets.fdata.rows[kFdataNf];
   EXPECT_STREQ(nf.line, "nf   = 2");
   EXPECT_EQ(readInteger(nf.value), 2);
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1 + 1].line, "y2   =   cos(x)  ");
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 2.5");
-  EXPECT_STREQ(fdataSheet().rows[kFdataA + 4].line, "e    = ");
-  EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "Damped");
-  EXPECT_STREQ(gdataSheet().rows[kGdataX1].line, "x1        = 20");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1 + 1].line, "y2   =   cos(x)  ");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataA].line, "a    = 2.5");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataA + 4].line, "e    = ");
+  EXPECT_STREQ(sheets.gdata.rows[kGdataTitle].value, "Damped");
+  EXPECT_STREQ(sheets.gdata.rows[kGdataX1].line, "x1        = 20");
   // Rows not named keep their defaults.
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
-  EXPECT_STREQ(gdataSheet().rows[kGdataX0].line, "x0        = 0");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].line, "y1   = sin(a*x)");
+  EXPECT_STREQ(sheets.gdata.rows[kGdataX0].line, "x0        = 0");
 }
 
 // A hand-written row with a comment keeps it in its line, where it ends with the line: the row
 // checks clean and plots as it would without the comment.
 TEST_F(SheetFile, CommentedRowsCheckAndPlotAsTheyRead) {
   ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\na = 2 // slope\ny1 = a*x // line\n")) << error;
-  EXPECT_STREQ(fdataSheet().rows[kFdataA].line, "a    = 2 // slope");
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = a*x // line");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataA].line, "a    = 2 // slope");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].line, "y1   = a*x // line");
   for (int row : {kFdataA, kFdataY1}) {
     char note[kNoteSize] = "stale";
-    checkSheetLine(fdataSheet().rows[row].line, note);
+    checkSheetLine(calc, sheets.fdata.rows[row].line, note);
     EXPECT_STREQ(note, "") << row;
   }
-  clearVariables();
-  CurveSampler sampler(fdataSheet());
+  clearVariables(calc);
+  CurveSampler sampler(sheets.fdata, calc);
   EXPECT_EQ(sampler.valueAt(1.5), 3.0);
   EXPECT_EQ(sampler.lastFailed, 0);
 }
 
 TEST_F(SheetFile, ExactFormKeepsTheLineAsItStands) {
   ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\nnf := nf = 3\nb := \n")) << error;
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].line, "nf = 3");
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].value, "");
-  EXPECT_STREQ(fdataSheet().rows[kFdataA + 1].line, "");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataNf].line, "nf = 3");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataNf].value, "");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataA + 1].line, "");
 }
 
 TEST_F(SheetFile, CrLfLineEndsAreRead) {
   ASSERT_TRUE(parse("# curvix sheets 1\r\n[fdata]\r\nnf   = 4\r\n[gdata]\r\nylab      = Y  \r\n"))
       << error;
-  EXPECT_STREQ(fdataSheet().rows[kFdataNf].line, "nf   = 4");
-  EXPECT_STREQ(gdataSheet().rows[kGdataYlab].line, "ylab      = Y  ");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataNf].line, "nf   = 4");
+  EXPECT_STREQ(sheets.gdata.rows[kGdataYlab].line, "ylab      = Y  ");
 }
 
 // The longest line a row holds is 119 characters: for y1, "y1   = " and 112 more.
 TEST_F(SheetFile, LineLengthLimit) {
   const std::string fits = "y1 = " + std::string(112, 'x');
   ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\n" + fits + "\n")) << error;
-  EXPECT_EQ(std::strlen(fdataSheet().rows[kFdataY1].line), 119u);
+  EXPECT_EQ(std::strlen(sheets.fdata.rows[kFdataY1].line), 119u);
 
-  resetSheets();
+  resetSheets(sheets);
   EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\n" + fits + "x\n"));
   EXPECT_EQ(error,
             "sheets.curvix:3: the line of row \"y1\" is too long: a sheet line holds at most 119 "
             "characters");
   EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\ny1 := " + std::string(120, 'x') + "\n"));
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].line, "y1   = sin(a*x)");
 }
 
 struct BadFile {
@@ -227,23 +229,23 @@ const BadFile kBadFiles[] = {
 // Each fault names the file and the line, and leaves every row as it was, also the rows that
 // came before the fault.
 TEST_F(SheetFile, BadFilesChangeNothing) {
-  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
-  const ParamSheet fdata = fdataSheet();
-  const ParamSheet gdata = gdataSheet();
+  setRowLine(sheets.fdata.rows[kFdataY1], "y1   = cos(x)");
+  const ParamSheet fdata = sheets.fdata;
+  const ParamSheet gdata = sheets.gdata;
   for (const BadFile& bad : kBadFiles) {
     SCOPED_TRACE(bad.text);
     EXPECT_FALSE(parse(bad.text));
     EXPECT_EQ(error, bad.message);
-    EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
-    EXPECT_TRUE(bytewiseEqual(gdataSheet(), gdata));
+    EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
+    EXPECT_TRUE(bytewiseEqual(sheets.gdata, gdata));
   }
 }
 
 TEST_F(SheetFile, NulByteIsAFault) {
-  const ParamSheet fdata = fdataSheet();
+  const ParamSheet fdata = sheets.fdata;
   EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\nnf = 2\n" + std::string("# a\0b\n", 6)));
   EXPECT_EQ(error, "sheets.curvix:4: the line holds a NUL byte");
-  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+  EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
 }
 
 class SheetFileOnDisk : public SheetFile {
@@ -258,27 +260,27 @@ class SheetFileOnDisk : public SheetFile {
 
 // Rows the file does not name take their defaults, whatever the sheets held before.
 TEST_F(SheetFileOnDisk, ReadsAFileOverTheDefaultsAndNamesItInMessages) {
-  setRowLine(fdataSheet().rows[kFdataY1], "y1   = cos(x)");
+  setRowLine(sheets.fdata.rows[kFdataY1], "y1   = cos(x)");
   const std::string good = write("good.curvix", std::string(kHead) + "[fdata]\nnf = 5\n");
-  ASSERT_TRUE(readSheetFile(good.c_str(), fdataSheet(), gdataSheet(), error)) << error;
-  EXPECT_EQ(readInteger(fdataSheet().rows[kFdataNf].value), 5);
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].line, "y1   = sin(a*x)");
+  ASSERT_TRUE(readSheetFile(good.c_str(), sheets.fdata, sheets.gdata, error)) << error;
+  EXPECT_EQ(readInteger(sheets.fdata.rows[kFdataNf].value), 5);
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY1].line, "y1   = sin(a*x)");
 
-  const ParamSheet fdata = fdataSheet();
+  const ParamSheet fdata = sheets.fdata;
   const std::string bad = write("bad.curvix", std::string(kHead) + "[fdata]\nnf = 1\nz1 = 3\n");
-  EXPECT_FALSE(readSheetFile(bad.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_FALSE(readSheetFile(bad.c_str(), sheets.fdata, sheets.gdata, error));
   EXPECT_EQ(error, bad + ":4: unknown row \"z1\"");
-  EXPECT_TRUE(bytewiseEqual(fdataSheet(), fdata));
+  EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
 }
 
 TEST_F(SheetFileOnDisk, UnreadableFilesAreFaults) {
   const std::string missing = folder + "/missing.curvix";
-  EXPECT_FALSE(readSheetFile(missing.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_FALSE(readSheetFile(missing.c_str(), sheets.fdata, sheets.gdata, error));
   EXPECT_EQ(error, missing + ": cannot read: No such file or directory");
-  EXPECT_FALSE(readSheetFile(folder.c_str(), fdataSheet(), gdataSheet(), error));
+  EXPECT_FALSE(readSheetFile(folder.c_str(), sheets.fdata, sheets.gdata, error));
   EXPECT_EQ(error, folder + ": cannot read: Is a directory");
   // An endless source is cut off instead of read to its end.
-  EXPECT_FALSE(readSheetFile("/dev/zero", fdataSheet(), gdataSheet(), error));
+  EXPECT_FALSE(readSheetFile("/dev/zero", sheets.fdata, sheets.gdata, error));
   EXPECT_EQ(error, "/dev/zero: too large for a sheet file (more than 1048576 bytes)");
 }
 

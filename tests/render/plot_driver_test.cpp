@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calculator.h"
+#include "calc/global_calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/world_mapping.h"
@@ -419,7 +419,7 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
 class TableSampler : public CurveSampler {
  public:
   explicit TableSampler(std::vector<double> values)
-      : CurveSampler(fdataSheet()), values(std::move(values)) {}
+      : CurveSampler(fdataSheet(), globalCalculator()), values(std::move(values)) {}
   double valueAt(double x) override {
     xs.push_back(x);
     return values[xs.size() - 1 < values.size() ? xs.size() - 1 : values.size() - 1];
@@ -493,7 +493,7 @@ TEST_F(Plot, MillionStepCurve) {
   setWorld(s, 0, 10, 0, 1, 1000000);
   class Constant : public CurveSampler {
    public:
-    Constant() : CurveSampler(fdataSheet()) {}
+    Constant() : CurveSampler(fdataSheet(), globalCalculator()) {}
     double valueAt(double) override { return 1; }
   } sampler;
   plotCurve(s, sampler, 0, 10, 1000000);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calculator.h"
+#include "calc/global_calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
@@ -154,7 +154,7 @@ TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
   progress.calls.clear();
   plotter.mouse = {100, 100};
   plotter.readOut(surface);
-  CurveSampler sampler(fdataSheet());
+  CurveSampler sampler(fdataSheet(), globalCalculator());
   sampler.graphIndex = 1;
   plotCurve(surface, sampler, 0, 10, 100000);
   EXPECT_TRUE(progress.calls.empty());

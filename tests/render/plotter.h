@@ -2,7 +2,7 @@
 // state and the mouse position that a window keeps between its plots.
 #pragma once
 
-#include "calc/runtime.h"
+#include "calc/global_calculator.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 
@@ -10,7 +10,7 @@ struct Plotter {
   PlotRequest request(PlotMode mode, Medium medium = Medium::Screen) {
     return PlotRequest{.fdata = fdataSheet(),
                        .gdata = gdataSheet(),
-                       .calculator = theCalculator,
+                       .calculator = globalCalculator(),
                        .state = state,
                        .medium = medium,
                        .mode = mode,

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "calc/calculator.h"
+#include "calc/global_calculator.h"
 #include "platform/qt_image_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"

@@ -88,7 +88,8 @@ TEST(CurvixCalc, PrintsVariablesOrTheLocatedError) {
   }
 }
 
-// The parser's overflow line on standard error gives the position; it is shown like any error.
+// The place the calculator records for an overflow is shown like any error's, and nothing goes to
+// standard error.
 TEST(CurvixCalc, StackOverflowIsPlacedFromTheParsersLine) {
   const std::string deepest = "x = " + repeat("(", 30) + "1" + repeat(")", 30);
   const std::string tooDeep = "x = " + repeat("(", 31) + "1" + repeat(")", 31);
@@ -170,9 +171,33 @@ TEST(CurvixCalc, JsonReadsBackToTheCalculatorsState) {
   const std::vector<Json>& last = objects[5].find("variables")->items;
   EXPECT_EQ(last[0].items[0].text, "big");
   EXPECT_EQ(last[0].items[1].number, 12345678901234567890.0);
-  // The overflow keeps the parser's own line on standard error.
-  EXPECT_NE(result.err.find("\nParser stack overflow, line 1, column 37\n"), std::string::npos)
-      << result.err;
+  // The overflow's line, and nothing else, goes to standard error.
+  EXPECT_EQ(result.err, "\nParser stack overflow, line 1, column 37\n");
+}
+
+// With both streams on one pipe, each overflow line comes just before the JSON object of its own
+// text, after those of the texts before it; the plain form writes nothing to standard error.
+TEST(CurvixCalc, OverflowLinesComeAheadOfTheirTextsObject) {
+  const std::string tooDeep = "x = " + repeat("(", 31) + "1" + repeat(")", 31);
+  const std::string longFraction = "\n  x = 0." + repeat("7", 33);
+  const RunResult merged =
+      runProgram("/bin/sh", {"-c", "exec 2>&1; exec \"$0\" --json -e 'a = 1' -e \"$1\" -e \"$2\"",
+                             kCalc, tooDeep, longFraction});
+  const std::string object =
+      "{\"accepted\": false, \"status\": 4, \"message\": null, \"line\": 0, \"column\": 0, "
+      "\"variables\": [[\"a\", 1]]}\n";
+  EXPECT_EQ(merged.out,
+            "{\"accepted\": true, \"status\": 1, \"message\": null, \"line\": 0, \"column\": 0, "
+            "\"variables\": [[\"a\", 1]]}\n"
+            "\nParser stack overflow, line 1, column 37\n" +
+                object + "\nParser stack overflow, line 2, column 41\n" + object);
+  EXPECT_EQ(merged.exitCode, 1);
+
+  const RunResult plain = calc({"-e", "a = 1", "-e", tooDeep, "-e", longFraction});
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.out, "a = 1\n1:37: Parser stack overflow\n" + tooDeep + "\n" + repeat(" ", 36) +
+                           "^\n2:41: Parser stack overflow\n  x = 0." + repeat("7", 33) + "\n" +
+                           repeat(" ", 40) + "^\n");
 }
 
 // Texts that are files: comments and newlines inside, a NUL ending the text.

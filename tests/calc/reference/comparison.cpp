@@ -5,28 +5,34 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/runtime.h"
-
 namespace {
 
-Outcome programOutcome(int result, std::string errorOutput) {
+// The overflow line for an overflow at `place`, or nothing when the text did not overflow.
+std::string overflowLine(ParseStatus status, OverflowPlace place) {
+  if (status != ParseStatus::ParserStackOverflow) return "";
+  char line[80];
+  std::snprintf(line, sizeof line, kOverflowLineFormat, place.line, place.column);
+  return line;
+}
+
+Outcome programOutcome(const Calculator& calc, int result) {
   Outcome out;
-  const ErrorState& error = errorState();
+  const ErrorState& error = errorState(calc);
   out.result = result;
   out.status = error.status;
   out.reported = error.message != nullptr;
   if (out.reported) out.message = error.message;
   out.line = error.line;
   out.column = error.column;
-  for (int i = 0; i < variableCount(); ++i) {
-    out.variables.emplace_back(variableName(i), variableValue(i));
+  for (int i = 0; i < variableCount(calc); ++i) {
+    out.variables.emplace_back(variableName(calc, i), variableValue(calc, i));
   }
-  out.spareVariable = theCalculator.symbols.spareVariable;
-  out.errorOutput = std::move(errorOutput);
+  out.spareVariable = calc.symbols.spareVariable;
+  out.overflowLine = overflowLine(error.status, error.overflow);
   return out;
 }
 
-Outcome referenceOutcome(const ReferenceCalculator& calc, int result, std::string errorOutput) {
+Outcome referenceOutcome(const ReferenceCalculator& calc, int result) {
   Outcome out;
   out.result = result;
   out.status = calc.status;
@@ -38,7 +44,7 @@ Outcome referenceOutcome(const ReferenceCalculator& calc, int result, std::strin
     out.variables.emplace_back(calc.variables[i].name, calc.variables[i].value);
   }
   out.spareVariable = calc.spareVariable;
-  out.errorOutput = std::move(errorOutput);
+  out.overflowLine = overflowLine(calc.status, calc.overflow);
   return out;
 }
 
@@ -55,41 +61,40 @@ std::string valueText(double value) {
 
 }  // namespace
 
-Comparison evaluateBoth(ReferenceCalculator& reference, StderrCapture& capture, const char* text) {
+Comparison evaluateBoth(Calculator& calc, ReferenceCalculator& reference, const char* text) {
   Comparison c;
-  capture.begin();
-  const int programResult = evaluateText(text);
-  c.program = programOutcome(programResult, capture.end());
-  capture.begin();
+  const int programResult = evaluateText(calc, text);
+  c.program = programOutcome(calc, programResult);
   const int referenceResult = referenceEvaluate(reference, text);
-  c.reference = referenceOutcome(reference, referenceResult, capture.end());
+  c.reference = referenceOutcome(reference, referenceResult);
   c.same = sameOutcome(c.program, c.reference);
   return c;
 }
 
-void mirrorCalculator(ReferenceCalculator& reference) {
-  const ErrorState& error = errorState();
-  reference.count = variableCount();
+void mirrorCalculator(const Calculator& calc, ReferenceCalculator& reference) {
+  const ErrorState& error = errorState(calc);
+  reference.count = variableCount(calc);
   for (int i = 0; i < reference.count; ++i) {
-    reference.variables[i] = ReferenceVariable{variableName(i), variableValue(i)};
+    reference.variables[i] = ReferenceVariable{variableName(calc, i), variableValue(calc, i)};
   }
-  reference.spareVariable = theCalculator.symbols.spareVariable;
+  reference.spareVariable = calc.symbols.spareVariable;
   reference.status = error.status;
   reference.reported = error.message != nullptr;
   reference.message = reference.reported ? error.message : "";
   reference.line = error.line;
   reference.column = error.column;
+  reference.overflow = error.overflow;
 }
 
-void clearBoth(ReferenceCalculator& reference) {
-  clearVariables();
+void clearBoth(Calculator& calc, ReferenceCalculator& reference) {
+  clearVariables(calc);
   referenceClear(reference);
 }
 
 bool sameOutcome(const Outcome& a, const Outcome& b) {
   if (a.result != b.result || a.status != b.status || a.reported != b.reported ||
       a.message != b.message || a.line != b.line || a.column != b.column ||
-      a.errorOutput != b.errorOutput || !sameValue(a.spareVariable, b.spareVariable) ||
+      a.overflowLine != b.overflowLine || !sameValue(a.spareVariable, b.spareVariable) ||
       a.variables.size() != b.variables.size()) {
     return false;
   }
@@ -105,7 +110,7 @@ std::string describeOutcome(const Outcome& o) {
                      std::to_string(static_cast<int>(o.status)) + ", message " +
                      (o.reported ? cStringLiteral(o.message) : std::string("(none)")) +
                      " at line " + std::to_string(o.line) + ", column " + std::to_string(o.column) +
-                     "\n  standard error " + cStringLiteral(o.errorOutput) + "\n  spare variable " +
+                     "\n  overflow line " + cStringLiteral(o.overflowLine) + "\n  spare variable " +
                      valueText(o.spareVariable) + "\n  " + std::to_string(o.variables.size()) +
                      " variables:";
   for (const auto& [name, value] : o.variables) {
@@ -120,7 +125,8 @@ std::string describeOutcome(const Outcome& o) {
 std::string cStringLiteral(const std::string& text) {
   std::string out = "\"";
   bool afterEscape = false;  // a hex escape swallows any hex digit after it
-  for (const unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     const bool hexDigit = std::isxdigit(c) != 0;
     if (c == '"' || c == '\\') {
       out += '\\';

@@ -1,8 +1,7 @@
-// Runs one text through the process-wide calculator and through a ReferenceCalculator and
-// compares everything either leaves behind: the result, the status, the last report with its
-// position, the symbol table (names, order, values bit for bit, any NaN as any NaN), the spare
-// variable and what was written to standard error. Shared by the generated-case test and the
-// fuzz target.
+// Runs one text through a calculator and through a ReferenceCalculator and compares everything
+// either leaves behind: the result, the status, the last report with its position, the symbol
+// table (names, order, values bit for bit, any NaN as any NaN), the spare variable and the
+// overflow line a program would print. Shared by the generated-case test and the fuzz target.
 #pragma once
 
 #include <string>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "calc/calculator.h"
-#include "calc/stderr_capture.h"
 #include "tests/calc/reference/reference_calculator.h"
 
 struct Outcome {
@@ -22,7 +20,7 @@ struct Outcome {
   int column = 0;
   std::vector<std::pair<std::string, double>> variables;
   double spareVariable = 0.0;
-  std::string errorOutput;
+  std::string overflowLine;  // as kOverflowLineFormat makes it; empty when none is due
 };
 
 struct Comparison {
@@ -32,14 +30,14 @@ struct Comparison {
 };
 
 // Evaluates `text` on both calculators, each on the state earlier texts left.
-Comparison evaluateBoth(ReferenceCalculator& reference, StderrCapture& capture, const char* text);
+Comparison evaluateBoth(Calculator& calc, ReferenceCalculator& reference, const char* text);
 
-// Gives `reference` the state the process-wide calculator is in now: its variables, spare
-// variable and last report, so that the two can be compared from here on.
-void mirrorCalculator(ReferenceCalculator& reference);
+// Gives `reference` the state `calc` is in now: its variables, spare variable and last report,
+// so that the two can be compared from here on.
+void mirrorCalculator(const Calculator& calc, ReferenceCalculator& reference);
 
 // Empties both symbol tables.
-void clearBoth(ReferenceCalculator& reference);
+void clearBoth(Calculator& calc, ReferenceCalculator& reference);
 
 bool sameOutcome(const Outcome& a, const Outcome& b);
 

@@ -233,7 +233,7 @@ struct Parser {
 
   void overflow() {
     calc.status = ParseStatus::ParserStackOverflow;
-    std::fprintf(stderr, "\nParser stack overflow, line %d, column %d\n", line, column);
+    calc.overflow = OverflowPlace{line, column};
   }
 
   bool shift() {

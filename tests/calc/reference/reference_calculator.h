@@ -35,10 +35,11 @@ struct ReferenceCalculator {
   std::string message;
   int line = 0;
   int column = 0;
+  OverflowPlace overflow;  // where the latest stack overflow happened
 };
 
 // Evaluates `text` (NUL-terminated): 0 when it was accepted, 1 otherwise. A stack overflow
-// writes its line to the standard error stream, as the real calculator does.
+// records its place, as the real calculator does.
 int referenceEvaluate(ReferenceCalculator& calculator, const char* text);
 
 // Empties the symbol table; the spare variable, the stacks and the error state stay.
