@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "calc/global_calculator.h"
 #include "plotdata/formula_check.h"
 
 namespace {
@@ -51,11 +50,12 @@ DataWindow newDataWindow(WindowHandle window, DataControls& controls) {
   return data;
 }
 
-void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind) {
+void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind, Calculator& lineCheck) {
   if (data.open) return;
   DataControls& controls = *data.controls;
   data.sheet = &sheet;
   data.kind = kind;
+  data.lineCheck = &lineCheck;
   const DataLayout layout =
       dataWindowLayout(sheet, data.textMetrics, controls.verticalScrollBarWidth());
   data.listBox = controls.createListBox(layout.listBox);
@@ -105,7 +105,7 @@ void showLineChecks(DataWindow& data) {
     note[0] = '\0';
     if (isCheckedRow(i + 1, nf)) {
       controls.lineText(i, line, kDataTextSize);
-      checkSheetLine(lineCheckCalculator(), line, note);
+      checkSheetLine(*data.lineCheck, line, note);
     }
     controls.setLineToolTip(i, note);
     if (i == data.selectedIndex) controls.setEditToolTip(note);

@@ -4,6 +4,7 @@
 // controls are reached through DataControls.
 #pragma once
 
+#include "calc/calculator.h"
 #include "platform/draw_target.h"
 #include "plotdata/param_sheet.h"
 
@@ -73,6 +74,7 @@ struct DataWindow {
   ControlHandle updateButton = 0;
   ParamSheet* sheet = nullptr;        // not owned: the shell's sheets outlive every window
   SheetKind kind = SheetKind::Gdata;  // set with `sheet`
+  Calculator* lineCheck = nullptr;    // not owned: the shell's, which the hints are checked on
   DataControls* controls = nullptr;   // owned by the window
   TextMetrics textMetrics{};
   char text[kDataTextSize] = "dummy";
@@ -94,7 +96,8 @@ DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int sc
 // A record for a freshly created data window, before any control exists.
 DataWindow newDataWindow(WindowHandle window, DataControls& controls);
 // Creates the controls, fills the list and loads line 0 into the edit box; nothing when open.
-void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind);
+// The hints of fdata lines are checked on `lineCheck`.
+void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind, Calculator& lineCheck);
 void fillListFromSheet(const ParamSheet& sheet, DataControls& list);
 void writeListToSheet(DataControls& list, ParamSheet& sheet);
 

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app/main_window.h"
@@ -54,8 +55,9 @@ int main(int argc, char** argv) {
   QtPrinters printerAccess;
   int code = 0;
   {
-    // The windows edit the process-wide sheets: those are the ones the plot driver draws.
-    ShellState shell(fdataSheet(), gdataSheet());
+    // The run's sheets and calculators, which every window works on.
+    const auto workspace = std::make_unique<Workspace>();
+    ShellState shell(*workspace);
     MainWindow window(shell);
     window.usePrinters(&printerAccess);
     window.show();

@@ -2,14 +2,17 @@
 
 #include "app/print_command.h"
 #include "app/sheet_commands.h"
-#include "calc/global_calculator.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
 #include "render/plot_progress.h"
 #include "render/plot_surface.h"
 
-ShellState::ShellState(ParamSheet& fdata, ParamSheet& gdata) : fdata(fdata), gdata(gdata) {}
+ShellState::ShellState(Workspace& workspace)
+    : fdata(workspace.sheets.fdata),
+      gdata(workspace.sheets.gdata),
+      calculator(workspace.calculator),
+      lineCheck(workspace.lineCheck) {}
 ShellState::~ShellState() = default;
 
 void resetShell(ShellState& shell, ShellHost* host) {
@@ -39,7 +42,7 @@ void openDataWindow(ShellState& shell, const char* title, WindowHandle& window,
   DataControls* controls = shell.host->dataControls(window);
   if (controls == nullptr) return;
   editor = std::make_unique<DataWindow>(newDataWindow(window, *controls));
-  buildDataWindow(*editor, sheet, kind);
+  buildDataWindow(*editor, sheet, kind, shell.lineCheck);
 }
 
 void dropSurface(ShellState& shell) {
@@ -51,7 +54,7 @@ void dropSurface(ShellState& shell) {
 PlotRequest shellRequest(ShellState& shell, Medium medium, PlotMode mode) {
   return PlotRequest{.fdata = shell.fdata,
                      .gdata = shell.gdata,
-                     .calculator = globalCalculator(),
+                     .calculator = shell.calculator,
                      .state = shell.plot,
                      .medium = medium,
                      .mode = mode,

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/data_window.h"
+#include "calc/calculator.h"
 #include "platform/window.h"
+#include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 
 class PlotProgress;
@@ -74,17 +76,30 @@ class ShellHost {
   virtual Printers* printers() { return nullptr; }
 };
 
+// What a run of the program plots and edits: the two sheets, the calculator the plots evaluate
+// on, and the one the data windows' line checks run on, kept apart so that a check never changes
+// what a plot evaluates. The program's main owns the one instance (two calculators of about
+// 105 KB each: on the heap, not on a stack).
+struct Workspace {
+  Sheets sheets;
+  Calculator calculator;
+  Calculator lineCheck;
+};
+
 // The state of one run of the shell. The program's main makes the one instance and hands it to
 // the main window, which passes it on to everything here. Window handles keep their values
 // after the windows are gone.
 struct ShellState {
-  // The sheets are the program's, and outlive the state.
-  ShellState(ParamSheet& fdata, ParamSheet& gdata);
+  // The workspace is the program's, and outlives the state.
+  explicit ShellState(Workspace& workspace);
   ~ShellState();
 
-  // The sheets the data windows edit and the sheet commands open and save.
+  // The sheets the data windows edit, the sheet commands open and save and the plots draw.
   ParamSheet& fdata;
   ParamSheet& gdata;
+  // What the plots evaluate on, and what the data windows' hints are checked on.
+  Calculator& calculator;
+  Calculator& lineCheck;
 
   // The window system, while a main window routes through this state.
   ShellHost* host = nullptr;

@@ -12,7 +12,8 @@
 
 int main(int, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  useSmallFontSetup(fdataSheet(), gdataSheet());
+  const Sheets sheets;
+  useSmallFontSetup(sheets.fdata, sheets.gdata);
   // As curvix-render, without Qt's remarks on running without a desktop.
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   int qtArgc = 1;

@@ -35,53 +35,49 @@ long maxRssKilobytes() {
 
 // With `paint` false the plot goes to a target that draws nothing, so that only the evaluation
 // and the arithmetic remain.
-void fullPlots(benchmark::State& state, bool paint, bool plain = false) {
+void fullPlots(benchmark::State& state, const Sheets& sheets, bool paint, bool plain = false) {
   ImageWindow image(kWidth, kHeight, plain);
   TargetWindow noPainting(&nullTarget(), kWidth, kHeight);
   PlotSurface surface(paint ? static_cast<Window*>(&image) : &noPainting);
   Plotter plotter;
+  plotter.sheets = sheets;
   for (auto _ : state) {
     plotter.full(surface);
     benchmark::ClobberMemory();
   }
   finishDrawing(surface);
   // Samples evaluated per second, one per point of every graph.
-  const int nf = readInteger(fdataSheet().rows[kFdataNf].value);
-  const int n = readInteger(gdataSheet().rows[kGdataN].value);
+  const int nf = readInteger(sheets.fdata.rows[kFdataNf].value);
+  const int n = readInteger(sheets.gdata.rows[kGdataN].value);
   state.counters["samples"] =
       benchmark::Counter(double(state.iterations()) * nf * (n + 1), benchmark::Counter::kIsRate);
 }
 
 void BM_DefaultPlot(benchmark::State& state) {
-  resetSheets();
-  fullPlots(state, true);
+  fullPlots(state, Sheets(), true);
 }
 BENCHMARK(BM_DefaultPlot)->Unit(benchmark::kMillisecond);
 
 void BM_DefaultPlotPlainDrawing(benchmark::State& state) {
-  resetSheets();
-  fullPlots(state, true, true);
+  fullPlots(state, Sheets(), true, true);
 }
 BENCHMARK(BM_DefaultPlotPlainDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_DefaultPlotNoPainting(benchmark::State& state) {
-  resetSheets();
-  fullPlots(state, false);
+  fullPlots(state, Sheets(), false);
 }
 BENCHMARK(BM_DefaultPlotNoPainting)->Unit(benchmark::kMillisecond);
 
 void BM_FiveGraphs(benchmark::State& state) {
-  resetSheets();
-  setRowValue(fdataSheet().rows[kFdataNf], "5");
-  fullPlots(state, true);
-  resetSheets();
+  Sheets sheets;
+  setRowValue(sheets.fdata.rows[kFdataNf], "5");
+  fullPlots(state, sheets, true);
 }
 BENCHMARK(BM_FiveGraphs)->Unit(benchmark::kMillisecond);
 
 // One mouse-move message over a plotted window: the graph values there, the two derivative
 // points, and the read-out panel drawn afresh. The mouse walks across the graph panel.
 void readOuts(benchmark::State& state, bool plain) {
-  resetSheets();
   ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
   Plotter plotter;
@@ -109,7 +105,6 @@ BENCHMARK(BM_ReadOutPlainDrawing)->Unit(benchmark::kMicrosecond);
 // n = 10^6: the curve is drawn point by point as it is evaluated, so nothing is kept per point
 // and the peak memory stays where the image and the first plot put it.
 void millionSteps(benchmark::State& state, bool plain) {
-  resetSheets();
   ImageWindow window(kWidth, kHeight, plain);
   PlotSurface surface(&window);
   Plotter plotter;
@@ -118,7 +113,7 @@ void millionSteps(benchmark::State& state, bool plain) {
   plotter.full(surface);
   plotter.full(surface);
   const long before = maxRssKilobytes();
-  setRowValue(gdataSheet().rows[kGdataN], "1000000");
+  setRowValue(plotter.sheets.gdata.rows[kGdataN], "1000000");
   for (auto _ : state) {
     plotter.full(surface);
     benchmark::ClobberMemory();
@@ -128,7 +123,6 @@ void millionSteps(benchmark::State& state, bool plain) {
   state.counters["maxRssBeforeKB"] = double(before);
   state.counters["maxRssAfterKB"] = double(after);
   state.counters["maxRssGrowthKB"] = double(after - before);
-  resetSheets();
 }
 
 void BM_MillionSteps(benchmark::State& state) {
@@ -145,7 +139,6 @@ BENCHMARK(BM_MillionStepsPlainDrawing)->Unit(benchmark::kMillisecond)->Iteration
 const QImage& defaultPlotImage() {
   static ImageWindow window(640, 480);
   static const bool drawn = [] {
-    resetSheets();
     PlotSurface surface(&window);
     Plotter().full(surface);
     finishDrawing(surface);

@@ -75,6 +75,9 @@ struct Calculator {
   ArgumentStack arguments;
   // The variables, which persist from one text to the next.
   SymbolTable symbols;
+  // Called as each overflow is recorded, for a program that shows every one the moment it
+  // happens (curvix-render, as the calculator's line always went out); null for none.
+  void (*onOverflow)(const ErrorState& error) = nullptr;
 };
 
 // Evaluates one statement text (NUL-terminated; null reads as the empty text) on `calculator`.

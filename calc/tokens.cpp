@@ -9,6 +9,7 @@
 void overflow(Calculator& calc) {
   calc.error.status = ParseStatus::ParserStackOverflow;
   calc.error.overflow = OverflowPlace{calc.parser.line, currentColumn(calc)};
+  if (calc.onOverflow != nullptr) calc.onOverflow(calc.error);
 }
 
 // After the "e" of an exponent a sign fits too, so an error there is reported by its character.

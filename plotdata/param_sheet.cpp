@@ -58,10 +58,6 @@ constexpr ParamSheet defaultSheet(const DefaultRow (&defaults)[rows]) {
   return sheet;
 }
 
-// The process-wide sheets, until nothing uses them.
-constinit ParamSheet theFdataSheet = defaultSheet(kFdataDefaults);
-constinit ParamSheet theGdataSheet = defaultSheet(kGdataDefaults);
-
 constexpr bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -77,17 +73,6 @@ void resetSheets(Sheets& sheets) {
 void defaultSheets(ParamSheet& fdata, ParamSheet& gdata) {
   fdata = defaultSheet(kFdataDefaults);
   gdata = defaultSheet(kGdataDefaults);
-}
-
-ParamSheet& fdataSheet() {
-  return theFdataSheet;
-}
-ParamSheet& gdataSheet() {
-  return theGdataSheet;
-}
-
-void resetSheets() {
-  defaultSheets(theFdataSheet, theGdataSheet);
 }
 
 SheetRow& composeRow(SheetRow& row, const char* name, const char* value) {

@@ -55,14 +55,6 @@ void resetSheets(Sheets& sheets);
 // The built-in defaults, into two sheets of the caller's.
 void defaultSheets(ParamSheet& fdata, ParamSheet& gdata);
 
-// The process-wide sheets of the code that does not own its sheets yet (render/, app/), to be
-// removed once nothing uses them. Their defaults are built in at compile time, so they hold them
-// before any code runs, static initialisers of other files included.
-ParamSheet& fdataSheet();
-ParamSheet& gdataSheet();
-// Puts the process-wide sheets back to their built-in defaults.
-void resetSheets();
-
 // Fills the row: `name`, then `line` = name + " = " + value, then `value` = the part of `line`
 // after the name and " = ". Texts that do not fit are cut: the name after 39 characters, the
 // line after 119, so a value too long for the line loses its end in both fields alike.

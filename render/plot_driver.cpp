@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/axes.h"
@@ -129,7 +129,7 @@ bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   bool completed = true;
   for (int i = 1; i <= nf && completed; ++i) {
     sampler.graphIndex = i;
-    clearVariables();
+    clearVariables(sampler.calculator);
     selectPen(s, kGraphPens[i - 1]);
     completed = drawCurve(s, sampler, s.world.xMin, s.world.xMax, s.world.pointCount,
                           progress ? &count : nullptr);
@@ -197,11 +197,11 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotR
   double f[kMaxGraphs] = {};
   for (int i = 1; i <= nf; ++i) {
     sampler.graphIndex = i;
-    clearVariables();
+    clearVariables(sampler.calculator);
     f[i - 1] = sampler.valueAt(x);
   }
   sampler.graphIndex = 1;
-  clearVariables();
+  clearVariables(sampler.calculator);
   double slope = 0, curvature = 0;
   if (nf == 1) {
     // Central differences with h = 0.001: 1 / (2h) is 500 and 1 / h^2 is 1000000.

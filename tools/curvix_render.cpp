@@ -12,9 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "curvix_version.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
@@ -130,8 +131,16 @@ int main(int argc, char** argv) {
     std::printf("curvix-render %s\n", kCurvixVersion);
     return outputStatus();
   }
+  // The run's sheets and calculator (about 105 KB: not on the stack).
+  const auto sheets = std::make_unique<Sheets>();
+  const auto calculator = std::make_unique<Calculator>();
+  // A formula too deeply nested for the parser says so on standard error at each sample, as it
+  // always has here; the windowed plotter shows nothing.
+  calculator->onOverflow = [](const ErrorState& error) {
+    std::fprintf(stderr, kOverflowLineFormat, error.overflow.line, error.overflow.column);
+  };
   RenderOptions options;
-  const ParseResult parsed = parseRenderOptions(argc, argv, options);
+  const ParseResult parsed = parseRenderOptions(argc, argv, *sheets, options);
   switch (parsed.outcome) {
     case ParseOutcome::Help:
       std::fputs(kUsage, stdout);
@@ -143,7 +152,7 @@ int main(int argc, char** argv) {
     case ParseOutcome::Run:
       break;
   }
-  if (std::string error; !applySheetsAndRows(options, error)) fail(error, false);
+  if (std::string error; !applySheetsAndRows(*sheets, options, error)) fail(error, false);
   const QString output = QString::fromLocal8Bit(options.output.c_str());
   const bool toStandardOutput = options.output == "-";
   // Known before anything is drawn, so that no trace goes out for a picture that cannot be kept.
@@ -156,7 +165,7 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Where nothing could make the system's font configuration choose other faces, fontconfig
   // starts from a small one of its own rules instead (tools/render_fonts.h).
-  useSmallFontSetup(fdataSheet(), gdataSheet());
+  useSmallFontSetup(sheets->fdata, sheets->gdata);
   qInstallMessageHandler(qtMessage);
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
@@ -179,9 +188,9 @@ int main(int argc, char** argv) {
   {
     PlotSurface surface(&window.window());
     PlotState state;
-    PlotRequest request{.fdata = fdataSheet(),
-                        .gdata = gdataSheet(),
-                        .calculator = globalCalculator(),
+    PlotRequest request{.fdata = sheets->fdata,
+                        .gdata = sheets->gdata,
+                        .calculator = *calculator,
                         .state = state,
                         .progress = &progress};
     plotGraphs(surface, request);

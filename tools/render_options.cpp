@@ -106,7 +106,7 @@ ParseResult readFormat(RenderOptions& options, bool given, const std::string& te
 
 }  // namespace
 
-ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& options) {
+ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOptions& options) {
   std::vector<std::string> outputs;
   std::string sizeText, mouseText, formatText;
   bool sizeGiven = false, formatGiven = false, optionsEnded = false;
@@ -159,7 +159,7 @@ ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& options) {
     } else {
       const bool fdata = name == "--fdata";
       ParseResult row = readRowSetting(fdata ? "fdata" : "gdata",
-                                       fdata ? fdataSheet() : gdataSheet(), value, options);
+                                       fdata ? sheets.fdata : sheets.gdata, value, options);
       if (row.outcome != ParseOutcome::Run) return row;
     }
   }
@@ -200,9 +200,9 @@ void applyRowSettings(const RenderOptions& options) {
   for (const RowSetting& setting : options.rows) setRowValue(*setting.row, setting.value.c_str());
 }
 
-bool applySheetsAndRows(const RenderOptions& options, std::string& error) {
+bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::string& error) {
   if (!options.sheets.empty() &&
-      !readSheetFile(options.sheets.c_str(), fdataSheet(), gdataSheet(), error)) {
+      !readSheetFile(options.sheets.c_str(), sheets.fdata, sheets.gdata, error)) {
     return false;
   }
   applyRowSettings(options);

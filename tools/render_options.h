@@ -45,12 +45,13 @@ struct ParseResult {
 };
 
 // Reads argv[1..argc-1]. Options take their value as the next argument or after "=" (--size=WxH);
-// "--" ends the options, so that an output name may begin with "-".
-ParseResult parseRenderOptions(int argc, char** argv, RenderOptions& options);
+// "--" ends the options, so that an output name may begin with "-". The row settings name rows
+// of `sheets`, which must outlive the options.
+ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOptions& options);
 
 // Puts every setting into its row: composed afresh from the row's padded name and the value.
 void applyRowSettings(const RenderOptions& options);
 
-// Reads the sheet file, when one was given, and then puts in the row settings, so that they
-// win over the file. False with the file's message when it cannot be read.
-bool applySheetsAndRows(const RenderOptions& options, std::string& error);
+// Reads the sheet file into `sheets`, when one was given, and then puts in the row settings, so
+// that they win over the file. False with the file's message when it cannot be read.
+bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::string& error);

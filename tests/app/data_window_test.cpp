@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "tests/app/fake_controls.h"
@@ -17,7 +18,7 @@ class DataWindowTest : public ::testing::Test {
   }
   DataWindow open(ParamSheet& sheet) {
     DataWindow data = newDataWindow(7, controls);
-    buildDataWindow(data, sheet, kindOf(sheet));
+    buildDataWindow(data, sheet, kindOf(sheet), *lineCheck);
     return data;
   }
   void type(DataWindow& data, const std::string& text) {
@@ -26,6 +27,7 @@ class DataWindowTest : public ::testing::Test {
   }
 
   ParamSheet fdata, gdata;
+  std::unique_ptr<Calculator> lineCheck = std::make_unique<Calculator>();
   FakeControls controls;
 };
 
@@ -51,7 +53,7 @@ TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
     SCOPED_TRACE(c.lines);
     FakeControls fresh;
     DataWindow data = newDataWindow(7, fresh);
-    buildDataWindow(data, c.sheet, kindOf(c.sheet));
+    buildDataWindow(data, c.sheet, kindOf(c.sheet), *lineCheck);
     ASSERT_EQ(fresh.lineCount(), c.lines);
     for (int i = 0; i < c.lines; ++i) EXPECT_EQ(fresh.lines[i], c.sheet.rows[i + 1].line);
     EXPECT_EQ(fresh.selected, 0);
@@ -92,7 +94,7 @@ TEST_F(DataWindowTest, LayoutGrowsWithAnEditedLine) {
 
 TEST_F(DataWindowTest, BuildingTwiceDoesNothing) {
   DataWindow data = open(fdata);
-  buildDataWindow(data, gdata, SheetKind::Gdata);
+  buildDataWindow(data, gdata, SheetKind::Gdata, *lineCheck);
   EXPECT_EQ(controls.lineCount(), 11);
   EXPECT_EQ(data.sheet, &fdata);
 }
@@ -164,7 +166,7 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
 
   FakeControls again;
   DataWindow reopened = newDataWindow(8, again);
-  buildDataWindow(reopened, gdata, SheetKind::Gdata);
+  buildDataWindow(reopened, gdata, SheetKind::Gdata, *lineCheck);
   EXPECT_EQ(again.lines[1], "x1        = 20");
   closeDataWindow(data);  // already closed: nothing more
   EXPECT_EQ(controls.closed, 1);

@@ -52,14 +52,13 @@ QRect percentArea(const QImage& image, int left, int right, int bottom, int top)
 
 void GuiTest::SetUp() {
   testApplication();
-  resetSheets();
   setMessageBoxHook([this](QMessageBox& box) {
     boxes << box.windowTitle() + "|" + box.text();
     if (answers.isEmpty()) return QMessageBox::Yes;
     return answers.takeFirst();
   });
-  // The process-wide sheets, which the plot driver draws.
-  shell = std::make_unique<ShellState>(fdataSheet(), gdataSheet());
+  workspace = std::make_unique<Workspace>();
+  shell = std::make_unique<ShellState>(*workspace);
   main = std::make_unique<MainWindow>(*shell);
   main->show();
   QApplication::processEvents();
@@ -69,8 +68,8 @@ void GuiTest::TearDown() {
   main.reset();
   QApplication::processEvents();
   shell.reset();
+  workspace.reset();
   setMessageBoxHook({});
-  resetSheets();
 }
 
 void GuiTest::choose(MenuCommand command) {

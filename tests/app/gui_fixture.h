@@ -43,6 +43,7 @@ class GuiTest : public ::testing::Test {
   static void click(QWidget* window, QPoint at);
 
   // Made before the main window and ended after it, as the program's main does.
+  std::unique_ptr<Workspace> workspace;
   std::unique_ptr<ShellState> shell;
   std::unique_ptr<MainWindow> main;
   // Every box shown, as "caption|text"; the answers are taken from the front of `answers`

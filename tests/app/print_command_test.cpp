@@ -40,11 +40,11 @@ class WatchingWindow : public FakeWindow {
 
 struct PrintCommand : testing::Test {
   PrintCommand() {
-    resetSheets();
-    clearVariables();
+    resetSheets(plotter.sheets);
+    clearVariables(*plotter.calculator);
     printers.page.setDotsPerInch(600, 600);
   }
-  ~PrintCommand() override { resetSheets(); }
+  ~PrintCommand() override { resetSheets(plotter.sheets); }
 
   // Plot > Print with the answers given, on a fresh surface of the window.
   void print(std::initializer_list<bool> answers) {

@@ -247,7 +247,7 @@ TEST_F(SheetCommandsTest, FileOnTheCommandLine) {
   EXPECT_TRUE(boxes.isEmpty());
 
   // A file that does not exist yet is the one to save to; nothing is written until then.
-  resetSheets();
+  resetSheets(workspace->sheets);
   openSheetsAtStart(*shell, at("new.curvix").c_str());
   EXPECT_EQ(shell->sheetFile, at("new.curvix"));
   EXPECT_FALSE(std::ifstream(at("new.curvix")).good());

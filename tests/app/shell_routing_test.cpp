@@ -126,21 +126,15 @@ class NamedPrinter : public Printers {
 
 class ShellRoutingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetSheets();
-    shell.host = &host;
-  }
-  void TearDown() override {
-    resetShell(shell, nullptr);
-    resetSheets();
-  }
+  void SetUp() override { shell.host = &host; }
+  void TearDown() override { resetShell(shell, nullptr); }
   WindowHandle openPlot() {
     commandChosen(shell, MenuCommand::Screen);
     return shell.plotWindow;
   }
 
-  // The process-wide sheets, which the plot driver draws.
-  ShellState shell{fdataSheet(), gdataSheet()};
+  std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
+  ShellState shell{*workspace};
   FakeHost host{shell};
 };
 

@@ -72,21 +72,20 @@ TEST_F(ParamSheets, ResetUndoesEdits) {
   EXPECT_TRUE(bytewiseEqual(sheets.gdata, fresh.gdata));
 }
 
-// Every way to the defaults gives the same bytes: a new pair, the pair of the caller's, and the
-// process-wide sheets before and after their reset.
+// Every way to the defaults gives the same bytes: a new pair, the pair of the caller's, and a
+// pair reset after changes.
 TEST_F(ParamSheets, EveryCopyOfTheDefaultsIsTheSame) {
   ParamSheet fdata;
   ParamSheet gdata;
   defaultSheets(fdata, gdata);
   EXPECT_TRUE(bytewiseEqual(fdata, sheets.fdata));
   EXPECT_TRUE(bytewiseEqual(gdata, sheets.gdata));
-  EXPECT_TRUE(bytewiseEqual(fdataSheet(), sheets.fdata));
-  EXPECT_TRUE(bytewiseEqual(gdataSheet(), sheets.gdata));
-  setRowLine(fdataSheet().rows[kFdataA], "a    = 2");
-  setRowLine(gdataSheet().rows[kGdataX1], "x1        = 20");
-  resetSheets();
-  EXPECT_TRUE(bytewiseEqual(fdataSheet(), sheets.fdata));
-  EXPECT_TRUE(bytewiseEqual(gdataSheet(), sheets.gdata));
+  Sheets changed;
+  setRowLine(changed.fdata.rows[kFdataA], "a    = 2");
+  setRowLine(changed.gdata.rows[kGdataX1], "x1        = 20");
+  resetSheets(changed);
+  EXPECT_TRUE(bytewiseEqual(changed.fdata, sheets.fdata));
+  EXPECT_TRUE(bytewiseEqual(changed.gdata, sheets.gdata));
 }
 
 TEST(ComposeRow, KeepsThePaddingOfTheName) {

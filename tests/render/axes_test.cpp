@@ -13,8 +13,7 @@ namespace {
 // The graph panel of a 400 x 300 target: 40..300 across, 93..240 down, frame pen 2, pen 1.
 struct GraphPanel : Screen {
   GraphPanel() {
-    resetSheets();
-    gdata = gdataSheet();
+    gdata = Sheets().gdata;
     surface.colours.framePen = Ink::DarkGreen;
     surface.colours.pen = Ink::DarkBlue;
     surface.colours.brush = Paper::GraphPanel;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/world_mapping.h"
@@ -21,10 +21,10 @@ namespace {
 // Fresh sheets and calculator, and a 400 x 300 plot window with its plot state.
 struct Plot : testing::Test {
   Plot() {
-    resetSheets();
-    clearVariables();
+    resetSheets(plotter.sheets);
+    clearVariables(*plotter.calculator);
   }
-  ~Plot() override { resetSheets(); }
+  ~Plot() override { resetSheets(plotter.sheets); }
   std::string trace() const { return window.screen.trace(); }
   // A plot on the printer medium onto `page` (null: the print was declined).
   void print(PrintJob* onto, Colour colour = Colour::Full) {
@@ -75,7 +75,7 @@ constexpr LayoutCase kLayouts[] = {
 TEST_F(Plot, PanelLayoutOnTheScreen) {
   for (const auto& c : kLayouts) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(plotter.sheets.fdata.rows[kFdataNf], c.nf);
     window.screen.clear();
     plotter.state.plotted = false;
     plotter.full(surface);
@@ -106,7 +106,7 @@ TEST_F(Plot, PrintingRaisesTheGraphAndParameterPanels) {
 TEST_F(Plot, BlackAndWhitePrintUsesOnlyBlackAndWhite) {
   RecordingTarget paper;
   FakeJob large(paper, Size{4800, 6400}, pageFinishes, pagesFinished);
-  setRowValue(fdataSheet().rows[kFdataNf], "5");
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "5");
   print(&large, Colour::BlackAndWhite);
   const std::string page = paper.trace();
   struct Only {
@@ -169,9 +169,9 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + (c.medium == Medium::Printer ? " printed" : ""));
-    resetSheets();
-    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
-    setRowValue(gdataSheet().rows[kGdataTitle], "Parabola and cosine");
+    resetSheets(plotter.sheets);
+    setRowValue(plotter.sheets.fdata.rows[kFdataNf], c.nf);
+    setRowValue(plotter.sheets.gdata.rows[kGdataTitle], "Parabola and cosine");
     window.screen.clear();
     page.clear();
     PlotRequest request = plotter.request(PlotMode::Full, c.medium);
@@ -195,18 +195,18 @@ TEST_F(Plot, TitleIsDrawnLastInTheBandAboveTheLegend) {
   }
 
   // The default, empty title draws nothing in the band.
-  resetSheets();
+  resetSheets(plotter.sheets);
   window.screen.clear();
   plotter.full(surface);
   EXPECT_EQ(trace().find("Clip 0 0 "), std::string::npos);
 }
 
 // Without ticks and axes, every pen followed by a move starts a curve.
-void plainFrame() {
-  setRowValue(gdataSheet().rows[kGdataY0], "0");  // y 0..2: no x axis
-  setRowValue(gdataSheet().rows[kGdataN], "4");
-  setRowValue(gdataSheet().rows[kGdataT1], "0");
-  setRowValue(gdataSheet().rows[kGdataT2], "0");
+void plainFrame(ParamSheet& gdata) {
+  setRowValue(gdata.rows[kGdataY0], "0");  // y 0..2: no x axis
+  setRowValue(gdata.rows[kGdataN], "4");
+  setRowValue(gdata.rows[kGdataT1], "0");
+  setRowValue(gdata.rows[kGdataT2], "0");
 }
 
 std::string curveStarts(const std::string& trace) {
@@ -221,15 +221,15 @@ std::string curveStarts(const std::string& trace) {
 }
 
 TEST_F(Plot, CurvesInTheirGraphsPensInOrder) {
-  plainFrame();
-  setRowValue(fdataSheet().rows[kFdataNf], "5");
+  plainFrame(plotter.sheets.gdata);
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "5");
   plotter.full(surface);
   EXPECT_EQ(curveStarts(trace()), "Pen 13\nPen 1\nPen 2\nPen 3\nPen 11\n");
 }
 
 TEST_F(Plot, CurvePointsAndLegendColours) {
-  setRowValue(gdataSheet().rows[kGdataN], "4");
-  setRowValue(fdataSheet().rows[kFdataY1], "y1 = x/5");
+  setRowValue(plotter.sheets.gdata.rows[kGdataN], "4");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "y1 = x/5");
   plotter.full(surface);
   const std::string t = trace();
   // nf 1: the graph panel is 40..300 by 57..240, the world 0..10 by -2..2.
@@ -245,11 +245,11 @@ TEST_F(Plot, CurvePointsAndLegendColours) {
 }
 
 TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
-  plainFrame();
-  setRowValue(gdataSheet().rows[kGdataY1], "10");  // y 0..10
-  setRowValue(fdataSheet().rows[kFdataNf], "2");
-  setRowValue(fdataSheet().rows[kFdataY1], "z + 1, z = y1");
-  setRowValue(fdataSheet().rows[kFdataY1 + 1], "z + 1, z = y2");
+  plainFrame(plotter.sheets.gdata);
+  setRowValue(plotter.sheets.gdata.rows[kGdataY1], "10");  // y 0..10
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "z + 1, z = y1");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1 + 1], "z + 1, z = y2");
   plotter.full(surface);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =
@@ -261,7 +261,7 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
 }
 
 TEST_F(Plot, ReadOutOfASingleGraphWithDerivatives) {
-  setRowValue(fdataSheet().rows[kFdataY1], "x*x");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "x*x");
   plotter.full(surface);
   window.screen.clear();
   plotter.mouse = {66, 500};  // x = 1 on the 40..300 panel over 0..10, y0 below the panel
@@ -283,10 +283,10 @@ TEST_F(Plot, CommentedFormulaPlotsAndReadsOutAsWithout) {
   std::string curves[2], readouts[2];
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(lines[i]);
-    clearVariables();
+    clearVariables(*plotter.calculator);
     plotter.state = PlotState{};
     window.screen.clear();
-    setRowLine(fdataSheet().rows[kFdataY1], lines[i]);
+    setRowLine(plotter.sheets.fdata.rows[kFdataY1], lines[i]);
     plotter.full(surface);
     const std::string t = trace();
     const std::size_t curve = t.find("Pen 13\n");
@@ -311,7 +311,7 @@ TEST_F(Plot, ReadOutOfSeveralGraphsAndOfNone) {
   constexpr Case kCases[] = {{"3", 5, "f3(x) = "}, {"0", 2, "Y = "}, {"-1", 2, "Y = "}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.nf);
-    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
+    setRowValue(plotter.sheets.fdata.rows[kFdataNf], c.nf);
     plotter.full(surface);
     window.screen.clear();
     plotter.mouse = {0, 0};  // left of the panel: x0, above it: y1
@@ -339,7 +339,7 @@ TEST_F(Plot, ReadOutDrawsNothingUntilPlottedOrWhenPrinting) {
 }
 
 TEST_F(Plot, ReadOutLineTooLongIsCut) {
-  setRowValue(fdataSheet().rows[kFdataY1], "1e100");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "1e100");
   plotter.full(surface);
   window.screen.clear();
   plotter.readOut(surface);
@@ -375,11 +375,11 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.x0 << " " << c.x1 << " " << c.y0 << " " << c.y1);
-    setRowValue(gdataSheet().rows[kGdataX0], c.x0);
-    setRowValue(gdataSheet().rows[kGdataX1], c.x1);
-    setRowValue(gdataSheet().rows[kGdataY0], c.y0);
-    setRowValue(gdataSheet().rows[kGdataY1], c.y1);
-    setRowValue(gdataSheet().rows[kGdataN], c.n);
+    setRowValue(plotter.sheets.gdata.rows[kGdataX0], c.x0);
+    setRowValue(plotter.sheets.gdata.rows[kGdataX1], c.x1);
+    setRowValue(plotter.sheets.gdata.rows[kGdataY0], c.y0);
+    setRowValue(plotter.sheets.gdata.rows[kGdataY1], c.y1);
+    setRowValue(plotter.sheets.gdata.rows[kGdataN], c.n);
     window.screen.clear();
     plotter.state.plotted = false;
     plotter.full(surface);
@@ -403,7 +403,7 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
     EXPECT_NE(texts.find(std::string("\"") + c.readX + "\"\n"), std::string::npos) << texts;
     EXPECT_NE(texts.find(std::string("\"") + c.readY + "\"\n"), std::string::npos) << texts;
   }
-  setRowValue(fdataSheet().rows[kFdataNf], "-2000000000");  // the layout formulas leave int
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "-2000000000");  // the layout formulas leave int
   window.screen.clear();
   plotter.full(surface);
   EXPECT_EQ(beyondDeviceLimit(window.screen), "");
@@ -418,8 +418,8 @@ TEST_F(Plot, DegenerateWorldAndTickInputsNeverFail) {
 // A sampler that yields a fixed sequence of values and keeps the x it was asked about.
 class TableSampler : public CurveSampler {
  public:
-  explicit TableSampler(std::vector<double> values)
-      : CurveSampler(fdataSheet(), globalCalculator()), values(std::move(values)) {}
+  TableSampler(Plotter& plotter, std::vector<double> values)
+      : CurveSampler(plotter.sheets.fdata, *plotter.calculator), values(std::move(values)) {}
   double valueAt(double x) override {
     xs.push_back(x);
     return values[xs.size() - 1 < values.size() ? xs.size() - 1 : values.size() - 1];
@@ -453,7 +453,7 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
     setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
     setWorld(screen.surface, 0, 10, 0, 1, c.n);
     screen.forget();
-    TableSampler sampler(c.values);
+    TableSampler sampler(plotter, c.values);
     plotCurve(screen.surface, sampler, 0, 10, c.n);
     EXPECT_EQ(screen.trace(), c.trace);
     EXPECT_EQ(sampler.xs.size(), static_cast<std::size_t>(c.n > 0 ? c.n + 1 : 1));
@@ -464,7 +464,7 @@ TEST_F(Plot, PlotCurveComputesEveryXAfresh) {
   Screen screen;
   setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
   setWorld(screen.surface, 0, 1, 0, 1, 10);
-  TableSampler sampler({0.5});
+  TableSampler sampler(plotter, {0.5});
   plotCurve(screen.surface, sampler, 0, 1, 10);
   ASSERT_EQ(sampler.xs.size(), 11u);
   for (int i = 0; i <= 10; ++i) EXPECT_EQ(sampler.xs[i], i * 0.1) << i;  // i x step + x0
@@ -493,9 +493,9 @@ TEST_F(Plot, MillionStepCurve) {
   setWorld(s, 0, 10, 0, 1, 1000000);
   class Constant : public CurveSampler {
    public:
-    Constant() : CurveSampler(fdataSheet(), globalCalculator()) {}
+    explicit Constant(Plotter& plotter) : CurveSampler(plotter.sheets.fdata, *plotter.calculator) {}
     double valueAt(double) override { return 1; }
-  } sampler;
+  } sampler(plotter);
   plotCurve(s, sampler, 0, 10, 1000000);
   EXPECT_EQ(counter.lines, 1000000);
   EXPECT_EQ(counter.lastX, 300);

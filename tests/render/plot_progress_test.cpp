@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
@@ -41,11 +41,11 @@ class RecordingProgress : public PlotProgress {
 
 struct Progress : testing::Test {
   Progress() {
-    resetSheets();
-    clearVariables();
+    resetSheets(plotter.sheets);
+    clearVariables(*plotter.calculator);
     plotter.progress = &progress;
   }
-  ~Progress() override { resetSheets(); }
+  ~Progress() override { resetSheets(plotter.sheets); }
 
   // A full plot on a fresh 400 x 300 screen; its trace.
   std::string plot() {
@@ -90,8 +90,8 @@ TEST_F(Progress, ReportsEveryChunkOfSamplesAndDrawsAsWithout) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("nf ") + c.nf + ", n " + c.n);
-    setRowValue(fdataSheet().rows[kFdataNf], c.nf);
-    setRowValue(gdataSheet().rows[kGdataN], c.n);
+    setRowValue(plotter.sheets.fdata.rows[kFdataNf], c.nf);
+    setRowValue(plotter.sheets.gdata.rows[kGdataN], c.n);
     progress.calls.clear();
     const std::string reported = plot();
     EXPECT_EQ(progress.calls, c.calls);
@@ -117,8 +117,8 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
       {1, true, 4095},          // the same, asked for from inside the report
       {2, false, 5000 + 3190},  // graph 1 whole, then 8192 - 5001 = 3191 samples of graph 2
   };
-  setRowValue(fdataSheet().rows[kFdataNf], "2");
-  setRowValue(gdataSheet().rows[kGdataN], "5000");
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
+  setRowValue(plotter.sheets.gdata.rows[kGdataN], "5000");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stopAt);
     progress.calls.clear();
@@ -147,14 +147,14 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
 }
 
 TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
-  setRowValue(gdataSheet().rows[kGdataN], "100000");
+  setRowValue(plotter.sheets.gdata.rows[kGdataN], "100000");
   FakeWindow window(400, 300);
   PlotSurface surface(&window);
   plotter.full(surface);
   progress.calls.clear();
   plotter.mouse = {100, 100};
   plotter.readOut(surface);
-  CurveSampler sampler(fdataSheet(), globalCalculator());
+  CurveSampler sampler(plotter.sheets.fdata, *plotter.calculator);
   sampler.graphIndex = 1;
   plotCurve(surface, sampler, 0, 10, 100000);
   EXPECT_TRUE(progress.calls.empty());

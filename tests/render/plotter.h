@@ -1,16 +1,18 @@
-// Plots as the programs ask for them, on the process-wide sheets and calculator, with the plot
-// state and the mouse position that a window keeps between its plots.
+// Plots as the programs ask for them, on sheets and a calculator of the plotter's own, with the
+// plot state and the mouse position that a window keeps between its plots.
 #pragma once
 
-#include "calc/global_calculator.h"
+#include <memory>
+
+#include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 
 struct Plotter {
   PlotRequest request(PlotMode mode, Medium medium = Medium::Screen) {
-    return PlotRequest{.fdata = fdataSheet(),
-                       .gdata = gdataSheet(),
-                       .calculator = globalCalculator(),
+    return PlotRequest{.fdata = sheets.fdata,
+                       .gdata = sheets.gdata,
+                       .calculator = *calculator,
                        .state = state,
                        .medium = medium,
                        .mode = mode,
@@ -26,6 +28,9 @@ struct Plotter {
     readOut(surface);
   }
 
+  Sheets sheets;
+  // About 105 KB: on the heap, so that a plotter may live on a test's stack.
+  std::unique_ptr<Calculator> calculator = std::make_unique<Calculator>();
   PlotState state;
   Point mouse;
   PlotProgress* progress = nullptr;

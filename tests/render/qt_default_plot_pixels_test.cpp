@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "platform/qt_image_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
@@ -54,12 +54,10 @@ class DefaultPlotPixels : public testing::TestWithParam<Size> {
   static void SetUpTestSuite() { ensureGuiApplication(); }
 
   void SetUp() override {
-    resetSheets();
-    clearVariables();
     const Size size = GetParam();
     window = std::make_unique<ImageWindow>(size.width, size.height);
     PlotSurface surface(window.get());
-    Plotter().full(surface);
+    plotter.full(surface);
     finishDrawing(surface);
     // nf 1 on the screen: k = 81, g = 15, base 20.
     graph = edgesOf(size.width, size.height, 10, 75, 20, 81);
@@ -94,6 +92,7 @@ class DefaultPlotPixels : public testing::TestWithParam<Size> {
     }
   }
 
+  Plotter plotter;
   std::unique_ptr<ImageWindow> window;
   Edges graph{}, parameters{}, legend{}, readOut{};
 };
@@ -194,18 +193,18 @@ TEST_P(DefaultPlotPixels, CurveThroughItsSamples) {
 TEST_P(DefaultPlotPixels, TitleChangesOnlyItsBoxInTheBandAboveTheLegend) {
   const Size size = GetParam();
   const char* title = "Parabola and cosine";
-  setRowValue(gdataSheet().rows[kGdataTitle], title);
+  setRowValue(plotter.sheets.gdata.rows[kGdataTitle], title);
   ImageWindow titled(size.width, size.height);
   Size extent{};
   int lineHeight = 0;
   {
     PlotSurface surface(&titled);
-    Plotter().full(surface);
+    plotter.full(surface);
     extent = titled.image.textExtent(title, int(std::strlen(title)));
     lineHeight = surface.text.lineHeight;
     finishDrawing(surface);
   }
-  resetSheets();
+  resetSheets(plotter.sheets);
   // The default t1 10 puts the title at x 5 of the world 0..10.
   const int left = worldOn(graph).deviceX(5.0) - extent.width / 2;
   const int top = (legend.top - lineHeight) / 2;

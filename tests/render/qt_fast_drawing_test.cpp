@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "calc/global_calculator.h"
+#include "calc/calculator.h"
 #include "platform/qt_image_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
@@ -40,19 +40,12 @@ std::string firstDifference(const QImage& fast, const QImage& plain) {
 class FastDrawing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ensureGuiApplication(); }
-  void SetUp() override {
-    resetSheets();
-    clearVariables();
-  }
-  void TearDown() override { resetSheets(); }
 
   // A click and then the read-out at each mouse position, on both windows, compared after the
   // plot and after every read-out; `plots` clicks so that the later ones draw from the cache.
-  static void plotBoth(int width, int height, int plots,
-                       std::initializer_list<std::pair<int, int>> mice) {
+  void plotBoth(int width, int height, int plots, std::initializer_list<std::pair<int, int>> mice) {
     ImageWindow fast(width, height, false), plain(width, height, true);
     PlotSurface fastSurface(&fast), plainSurface(&plain);
-    Plotter plotter;
     for (int i = 0; i < plots; ++i) {
       SCOPED_TRACE("plot " + std::to_string(i));
       plotter.full(fastSurface);
@@ -69,6 +62,9 @@ class FastDrawing : public ::testing::Test {
     finishDrawing(fastSurface);
     finishDrawing(plainSurface);
   }
+
+  // Both windows are drawn from its sheets and on its calculator.
+  Plotter plotter;
 };
 
 TEST_F(FastDrawing, DefaultPlotAndReadOuts) {
@@ -78,7 +74,7 @@ TEST_F(FastDrawing, DefaultPlotAndReadOuts) {
 }
 
 TEST_F(FastDrawing, FiveGraphs) {
-  setRowValue(fdataSheet().rows[kFdataNf], "5");
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "5");
   plotBoth(640, 480, 3, {{200, 300}, {200, 300}});
 }
 
@@ -86,21 +82,21 @@ TEST_F(FastDrawing, FiveGraphs) {
 // a value too long for its panel (cut at the panel's edge), labels that move between plots, and a
 // legend whose colours change from one plot to the next.
 TEST_F(FastDrawing, OddTextsClippingAndColourChanges) {
-  setRowValue(fdataSheet().rows[kFdataA],
+  setRowValue(plotter.sheets.fdata.rows[kFdataA],
               "1.0000000000000000000000000000000000000000000000000000000001");
-  setRowValue(fdataSheet().rows[kFdataY1], "ffj(x) ? \xe9\xff\xc6 : jjjjffff // f");
-  setRowValue(gdataSheet().rows[kGdataTitle], "fjfjfj \xe6\xdf\xfe Wj/ \\f");
-  setRowValue(gdataSheet().rows[kGdataYlab], "j");
-  setRowValue(gdataSheet().rows[kGdataXlab], "  f  ");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "ffj(x) ? \xe9\xff\xc6 : jjjjffff // f");
+  setRowValue(plotter.sheets.gdata.rows[kGdataTitle], "fjfjfj \xe6\xdf\xfe Wj/ \\f");
+  setRowValue(plotter.sheets.gdata.rows[kGdataYlab], "j");
+  setRowValue(plotter.sheets.gdata.rows[kGdataXlab], "  f  ");
   plotBoth(640, 480, 3, {{320, 240}, {320, 240}});
-  setRowValue(gdataSheet().rows[kGdataY0], "-1e-12");
-  setRowValue(gdataSheet().rows[kGdataY1], "123456789");
-  setRowValue(gdataSheet().rows[kGdataT1], "7");
+  setRowValue(plotter.sheets.gdata.rows[kGdataY0], "-1e-12");
+  setRowValue(plotter.sheets.gdata.rows[kGdataY1], "123456789");
+  setRowValue(plotter.sheets.gdata.rows[kGdataT1], "7");
   plotBoth(500, 300, 2, {{0, 0}, {0, 0}});
   // The legend line of y1 is drawn in graph 1's colour, then in graph 2's when nf changes the
   // layout; the same text in new colours.
-  setRowValue(fdataSheet().rows[kFdataNf], "2");
-  setRowValue(fdataSheet().rows[kFdataY1 + 1], "y1");
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1 + 1], "y1");
   plotBoth(640, 480, 2, {{320, 240}});
 }
 

@@ -549,6 +549,19 @@ TEST_F(RenderTool, ReplacesAnExistingOutput) {
   EXPECT_EQ(bytes.find("zzzz"), std::string::npos);
 }
 
+// A formula nested deeper than the parser's stack says so on standard error once for each sample
+// it spoils, with the place in the statement text where the parser ran out, and still plots.
+TEST_F(RenderTool, ParserOverflowIsOneLinePerSample) {
+  const std::string deep = std::string(40, '(') + "x" + std::string(40, ')');
+  const ToolRun run = render({"--gdata", "n=2", "--fdata", "y1=" + deep, path("deep.png")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string expected;
+  for (int sample = 0; sample < 3; ++sample) {
+    expected += "\nParser stack overflow, line 1, column 107\n";
+  }
+  EXPECT_EQ(run.err, expected);
+}
+
 // A sheet file gives the plot its rows, and --fdata and --gdata change them after it, wherever
 // they stand on the line: the same plot as with the rows given one by one.
 TEST_F(RenderTool, SheetFileGivesTheRowsBeforeTheSettings) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plotdata/param_sheet.h"
@@ -18,23 +19,25 @@ struct Parsed {
   RenderOptions options;
 };
 
-Parsed parse(std::vector<std::string> arguments) {
+Parsed parseOn(Sheets& sheets, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "curvix-render");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   Parsed parsed{{ParseOutcome::Run, ""}, {}};
   parsed.result =
-      parseRenderOptions(static_cast<int>(arguments.size()), argv.data(), parsed.options);
+      parseRenderOptions(static_cast<int>(arguments.size()), argv.data(), sheets, parsed.options);
   return parsed;
 }
 
-struct Sheets : testing::Test {
-  Sheets() { resetSheets(); }
-  ~Sheets() override { resetSheets(); }
-};
+// The sheets the row settings name.
+struct RenderOptionsTest : testing::Test {
+  Parsed parse(std::vector<std::string> arguments) { return parseOn(sheets, std::move(arguments)); }
+  ParamSheet& fdata() { return sheets.fdata; }
+  ParamSheet& gdata() { return sheets.gdata; }
 
-using RenderOptionsTest = Sheets;
+  Sheets sheets;
+};
 
 struct Case {
   std::vector<std::string> arguments;
@@ -146,17 +149,17 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_EQ(o.output, "out.pdf");
   EXPECT_EQ(o.format, ExportFormat::Svg);  // the option wins over the name
   ASSERT_EQ(o.rows.size(), 3u);
-  EXPECT_EQ(o.rows[0].row, &fdataSheet().rows[kFdataY1]);
+  EXPECT_EQ(o.rows[0].row, &fdata().rows[kFdataY1]);
   EXPECT_EQ(o.rows[0].value, "x*x");
-  EXPECT_EQ(o.rows[1].row, &gdataSheet().rows[kGdataTitle]);
+  EXPECT_EQ(o.rows[1].row, &gdata().rows[kGdataTitle]);
   EXPECT_EQ(o.rows[1].value, "");
-  EXPECT_EQ(o.rows[2].row, &fdataSheet().rows[kFdataY1]);
+  EXPECT_EQ(o.rows[2].row, &fdata().rows[kFdataY1]);
   EXPECT_EQ(o.rows[2].value, "x");
   // Parsing changes no sheet; applying puts the settings in, the later one winning.
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].value, "sin(a*x)");
+  EXPECT_STREQ(fdata().rows[kFdataY1].value, "sin(a*x)");
   applyRowSettings(o);
-  EXPECT_STREQ(fdataSheet().rows[kFdataY1].value, "x");
-  EXPECT_STREQ(gdataSheet().rows[kGdataTitle].value, "");
+  EXPECT_STREQ(fdata().rows[kFdataY1].value, "x");
+  EXPECT_STREQ(gdata().rows[kGdataTitle].value, "");
 
   const Parsed plain = parse({"out.PNG"});
   EXPECT_EQ(plain.options.width, 640);
@@ -169,14 +172,14 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
 // A row's line is its padded name, " = " and the value, and must fit the 119 characters of a
 // sheet line whole.
 TEST_F(RenderOptionsTest, ValueFillsTheLineAtMost) {
-  for (ParamSheet* sheet : {&fdataSheet(), &gdataSheet()}) {
+  for (ParamSheet* sheet : {&fdata(), &gdata()}) {
     for (int i = 1; i <= dataRowCount(*sheet); ++i) {
       const SheetRow& row = sheet->rows[i];
       std::string name = row.name;
       while (!name.empty() && name.back() == ' ') name.pop_back();
       SCOPED_TRACE(name);
       const int room = kLineCapacity - 1 - static_cast<int>(std::strlen(row.name)) - 3;
-      const std::string option = sheet == &fdataSheet() ? "--fdata" : "--gdata";
+      const std::string option = sheet == &fdata() ? "--fdata" : "--gdata";
       const Parsed fits = parse({option, name + "=" + std::string(room, '7'), "o.png"});
       EXPECT_EQ(fits.result.outcome, ParseOutcome::Run) << fits.result.message;
       const Parsed over = parse({option, name + "=" + std::string(room + 1, '7'), "o.png"});
