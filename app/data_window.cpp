@@ -4,6 +4,8 @@
 
 #include "plotdata/formula_check.h"
 
+namespace curvix {
+
 namespace {
 
 // The header row's count, kept within the rows the sheet has room for.
@@ -177,3 +179,5 @@ void closeDataWindow(DataWindow& data) {
   data.open = false;
   data.selectedIndex = 0;
 }
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "platform/draw_target.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 // Handles name windows and controls the way the window system's handles do: 0 is none, and a
 // handle is never given to a second window, so a stale one never matches a new window.
 using WindowHandle = int;
@@ -112,3 +114,5 @@ void showLineChecks(DataWindow& data);
 bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control);
 // The window is being destroyed: the lines go back into the sheet and the controls are closed.
 void closeDataWindow(DataWindow& data);
+
+}  // namespace curvix

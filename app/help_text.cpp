@@ -1,5 +1,7 @@
 #include "app/shell.h"
 
+namespace curvix {
+
 // Thirteen lines in five groups: one empty line between the lines of a group, two between groups.
 const char helpText[] =
     "fdata\t The functions and their (optional) parameters a b c d e.\n\n"
@@ -21,3 +23,5 @@ const char helpText[] =
     "Curvix v(1.2)";
 
 const char helpCaption[] = "Curvix ";
+
+}  // namespace curvix

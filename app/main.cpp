@@ -14,6 +14,8 @@
 #include "platform/qt_printers.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kUsage[] =
@@ -25,6 +27,10 @@ constexpr const char kUsage[] =
     "  -h, --help  prints this text\n";
 
 }  // namespace
+
+}  // namespace curvix
+
+using namespace curvix;
 
 int main(int argc, char** argv) {
   // Answered before the application object, which needs a display that neither needs.

@@ -12,6 +12,8 @@
 #include "platform/qt_file_dialogs.h"
 #include "platform/target_window.h"
 
+namespace curvix {
+
 namespace {
 
 // Where every popup opens, over any earlier one.
@@ -199,3 +201,5 @@ void MainWindow::destroyWindow() {
   mainWindowDestroyed(shell_);
   hide();
 }
+
+}  // namespace curvix

@@ -13,6 +13,8 @@
 #include "app/shell.h"
 #include "platform/qt_window.h"
 
+namespace curvix {
+
 class MainWindow : public QMainWindow, public ShellHost {
   Q_OBJECT
 
@@ -70,3 +72,5 @@ class MainWindow : public QMainWindow, public ShellHost {
   int quitCode_ = -1;
   bool destroyed_ = false;
 };
+
+}  // namespace curvix

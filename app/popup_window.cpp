@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+namespace curvix {
+
 PopupWindow::PopupWindow(QWidget* owner, ShellState& shell, WindowHandle handle, const char* title,
                          std::function<ControlHandle()> nextControlHandle)
     : QtCanvas(owner, Qt::Window),
@@ -68,3 +70,5 @@ void PopupWindow::notify(int notification, ControlHandle control) {
   if (destroyed_) return;
   controlNotified(shell_, handle_, control, notification);
 }
+
+}  // namespace curvix

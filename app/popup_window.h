@@ -9,6 +9,8 @@
 #include "app/widget_controls.h"
 #include "platform/qt_window.h"
 
+namespace curvix {
+
 class PopupWindow : public QtCanvas {
   Q_OBJECT
 
@@ -41,3 +43,5 @@ class PopupWindow : public QtCanvas {
   WidgetControls controls_;
   bool destroyed_ = false;
 };
+
+}  // namespace curvix

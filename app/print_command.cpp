@@ -5,6 +5,8 @@
 
 #include "render/device.h"
 
+namespace curvix {
+
 namespace {
 
 // The printer entry is cut at its first comma (name, driver, port) and to 99 characters.
@@ -52,3 +54,5 @@ void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotReq
     window.showNote("The printer could not finish the page; it may not have been printed", "Note");
   }
 }
+
+}  // namespace curvix

@@ -7,6 +7,10 @@
 #include "platform/window.h"
 #include "render/plot_driver.h"
 
+namespace curvix {
+
 // Prints the plot of `request` (its medium, page and colour are set here) with `surface` on
 // `window`; without printer access there is no default printer.
 void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request);
+
+}  // namespace curvix

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace curvix {
+
 namespace {
 
 // The bar's steps: fine enough for a smooth bar, coarse enough for an int.
@@ -37,3 +39,5 @@ bool PlotProgressDialog::proceed(std::int64_t done, std::int64_t total) {
 void PlotProgressDialog::end() {
   dialog_.reset();
 }
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 
 #include "render/plot_progress.h"
 
+namespace curvix {
+
 class PlotProgressDialog : public PlotProgress {
  public:
   explicit PlotProgressDialog(QWidget* owner) : owner_(owner) {}
@@ -31,3 +33,5 @@ class PlotProgressDialog : public PlotProgress {
   QElapsedTimer timer_;
   std::unique_ptr<QProgressDialog> dialog_;
 };
+
+}  // namespace curvix

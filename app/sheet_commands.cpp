@@ -7,6 +7,8 @@
 #include "platform/atomic_file.h"
 #include "plotdata/sheet_file.h"
 
+namespace curvix {
+
 namespace {
 
 // The lines of an open data window go into `sheet` as its "u" button would store them.
@@ -100,3 +102,5 @@ void openSheetsAtStart(ShellState& shell, const char* path) {
   }
   takeSheets(shell, fdata, gdata, path);
 }
+
+}  // namespace curvix

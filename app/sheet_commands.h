@@ -5,6 +5,8 @@
 
 #include "app/shell.h"
 
+namespace curvix {
+
 // Data > Open sheets...: the file chosen replaces both sheets, and open data windows show it.
 void openSheetsCommand(ShellState& shell);
 // Data > Save sheets (`chooseName` false; without a file in use it asks as Save sheets as...)
@@ -20,3 +22,5 @@ void openSheetsAtStart(ShellState& shell, const char* path);
 // Whether the sheets, with the lines of open data windows as they would be stored, differ from
 // the file in use.
 bool hasUnsavedChanges(const ShellState& shell);
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "render/plot_progress.h"
 #include "render/plot_surface.h"
 
+namespace curvix {
+
 ShellState::ShellState(Workspace& workspace)
     : fdata(workspace.sheets.fdata),
       gdata(workspace.sheets.gdata),
@@ -243,3 +245,5 @@ void leftButtonDown(ShellState& shell, WindowHandle window) {
   busyPlot(shell, *shell.currentSurface, window);
   runAfterPlot(shell);
 }
+
+}  // namespace curvix

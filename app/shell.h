@@ -15,6 +15,8 @@
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 
+namespace curvix {
+
 class PlotProgress;
 class Printers;
 
@@ -169,3 +171,5 @@ void controlNotified(ShellState& shell, WindowHandle window, ControlHandle contr
 // The position in the window's client area.
 void mouseMoved(ShellState& shell, WindowHandle window, int x, int y);
 void leftButtonDown(ShellState& shell, WindowHandle window);
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <cstring>
 
+namespace curvix {
+
 namespace {
 
 void place(QWidget* widget, const Rect& rect) {
@@ -147,3 +149,5 @@ void WidgetControls::closeControls() {
     control->deleteLater();
   }
 }
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 
 #include "app/data_window.h"
 
+namespace curvix {
+
 class WidgetControls : public DataControls {
  public:
   // `notify` receives each notification with the handle of the control that sent it;
@@ -53,3 +55,5 @@ class WidgetControls : public DataControls {
   QPointer<QLineEdit> edit_;
   QPointer<QPushButton> button_;
 };
+
+}  // namespace curvix

@@ -18,6 +18,8 @@
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 // The default sheet's graph 1 over the default x range [0, 10] with 500 steps.
@@ -230,7 +232,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
 // `calc_bench --curves=N` draws N default curves through CurveSampler::valueAt and exits: a run
 // short and steady enough for callgrind, which counts the instructions of each sample with
-//   valgrind --tool=callgrind --toggle-collect='CurveSampler::valueAt(double)' build/calc_bench
+//   valgrind --tool=callgrind --toggle-collect='curvix::CurveSampler::valueAt(double)' build/calc_bench
 //   --curves=20
 // (the total divided by 20 * 501 samples).
 int drawCurves(int curves) {
@@ -244,6 +246,10 @@ int drawCurves(int curves) {
   std::printf("%d samples, sum of values %.17g\n", curves * kSamples, sum);
   return 0;
 }
+
+}  // namespace curvix
+
+using namespace curvix;
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], "--curves=", 9) == 0) {

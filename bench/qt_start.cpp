@@ -10,6 +10,9 @@
 #include "plotdata/param_sheet.h"
 #include "tools/render_fonts.h"
 
+
+using namespace curvix;
+
 int main(int, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const Sheets sheets;

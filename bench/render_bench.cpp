@@ -23,6 +23,8 @@
 #include "tests/render/image_window.h"
 #include "tests/render/plotter.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
@@ -174,6 +176,10 @@ void BM_PngQt(benchmark::State& state) {
 BENCHMARK(BM_PngQt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace curvix
+
+using namespace curvix;
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -6,6 +6,8 @@
 #include "calc/runtime.h"
 #include "calc/symbol_table.h"
 
+namespace curvix {
+
 namespace {
 
 // No function checks its domain: out-of-range arguments give the library's NaNs and infinities.
@@ -142,3 +144,5 @@ double callBuiltin(Calculator& calc, int nameLength, int argumentCount) {
 double power(double base, double exponent) {
   return std::pow(base, exponent);
 }
+
+}  // namespace curvix

@@ -4,6 +4,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 // Takes the first of the call's arguments (the others follow), as many as the entry's arity.
 using BuiltinHandler = double (*)(const double* arguments);
 
@@ -21,3 +23,5 @@ extern const BuiltinEntry builtinTable[kBuiltinCount];
 double callBuiltin(Calculator& calc, int nameLength, int argumentCount);
 
 double power(double base, double exponent);
+
+}  // namespace curvix

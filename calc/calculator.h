@@ -9,6 +9,8 @@
 #include "calc/stacks.h"
 #include "calc/symbol_table.h"
 
+namespace curvix {
+
 enum class ParseStatus : std::uint8_t {
   Running = 0,
   Accepted = 1,
@@ -105,3 +107,5 @@ inline double variableValue(const Calculator& calculator, int index) {
 inline const ErrorState& errorState(const Calculator& calculator) {
   return calculator.error;
 }
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 #include "calc/parser_state.h"
 #include "calc/runtime.h"
 
+namespace curvix {
+
 // How the parser is built
 //
 // A recursive-descent parser that recognizes the rules in the order a bottom-up parser with
@@ -508,3 +510,5 @@ void parseText(Calculator& calc, const char* text, int length) {
     }
   }
 }
+
+}  // namespace curvix

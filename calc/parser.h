@@ -5,6 +5,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 // Parses and evaluates `text`, `length` characters and a NUL, leaving the outcome in the
 // calculator's status. An accepted parse lets go of the text; after any other, endParse()
 // (parser_state.h) does, so that nothing looks at the text once the caller has its result.
@@ -14,3 +16,5 @@ void parseText(Calculator& calc, const char* text, int length);
 // stopped.
 int parserLine(const Calculator& calc);
 int parserColumn(const Calculator& calc);
+
+}  // namespace curvix

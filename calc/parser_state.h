@@ -11,6 +11,8 @@
 
 #include "calc/runtime.h"
 
+namespace curvix {
+
 // Indices 0 to 36. The limits on nesting of the language follow from this size and from the
 // accounting described at the top of parser.cpp.
 constexpr int kStackEntries = 37;
@@ -332,3 +334,5 @@ double readExponent(Calculator& calc, int base, double value);
   whiteSpace(calc);
   return value;
 }
+
+}  // namespace curvix

@@ -6,6 +6,8 @@
 #include "calc/parser.h"
 #include "calc/parser_state.h"
 
+namespace curvix {
+
 namespace {
 
 // Whether any floating-point exception traps. On x86 this is what the C library's fegetexcept
@@ -60,3 +62,5 @@ int evaluateText(Calculator& calc, const char* text, int length) {
 void clearVariables(Calculator& calc) {
   clearTable(calc.symbols);
 }
+
+}  // namespace curvix

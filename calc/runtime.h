@@ -7,6 +7,8 @@
 #include "calc/stacks.h"
 #include "calc/symbol_table.h"
 
+namespace curvix {
+
 // Records a report: the status becomes SemanticError unless another outcome is already set,
 // and the message and the parser's current position are kept (each report overwrites the last).
 void setError(Calculator& calc, const char* message);
@@ -75,3 +77,5 @@ inline double checkDivisor(Calculator& calc, double divisor) {
   }
   return divisor;
 }
+
+}  // namespace curvix

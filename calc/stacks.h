@@ -3,6 +3,8 @@
 // resetting an index at the start of every text.
 #pragma once
 
+namespace curvix {
+
 // Room for the pending names of one text; names nest only through assignments and calls.
 constexpr int kCharacterCapacity = 1000;
 // Room for the pending arguments of one text's calls.
@@ -19,3 +21,5 @@ struct ArgumentStack {
   double values[kArgumentCapacity];
   int top = 0;
 };
+
+}  // namespace curvix

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace curvix {
+
 namespace {
 
 // Inserts `name` at `lo`, where the search ended.
@@ -55,3 +57,5 @@ double* searchVariable(SymbolTable& table, const char* name, int length, std::ui
 void clearTable(SymbolTable& table) {
   table.count = 0;
 }
+
+}  // namespace curvix

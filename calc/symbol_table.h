@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace curvix {
+
 // A plotted text uses seven variables; the table's size is part of the language's limits
 // ("Symbol Table Full" past it).
 constexpr int kSymbolCapacity = 100;
@@ -105,3 +107,5 @@ inline double* findOrInsert(SymbolTable& table, const char* name, int length) {
 
 // Forgets every entry; the spare variable stays.
 void clearTable(SymbolTable& table);
+
+}  // namespace curvix

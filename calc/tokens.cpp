@@ -5,6 +5,8 @@
 #include "calc/parser.h"
 #include "calc/parser_state.h"
 
+namespace curvix {
+
 // An overflow is no report: the message and its position stay, the place is kept beside them.
 void overflow(Calculator& calc) {
   calc.error.status = ParseStatus::ParserStackOverflow;
@@ -132,3 +134,5 @@ int parserLine(const Calculator& calc) {
 int parserColumn(const Calculator& calc) {
   return calc.parser.input != nullptr ? currentColumn(calc) : calc.parser.endColumn;
 }
+
+}  // namespace curvix

@@ -23,6 +23,8 @@
 #include "fuzz/statement_check.h"
 #include "tests/calc/reference/comparison.h"
 
+namespace curvix {
+
 namespace {
 
 // A broken invariant must stop the fuzzer with a report, also in a build without assertions.
@@ -88,6 +90,10 @@ void evaluate(const char* text) {
 }
 
 }  // namespace
+
+}  // namespace curvix
+
+using namespace curvix;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   reportFd = dup(2);

@@ -16,6 +16,8 @@
 #include "tests/calc/reference/comparison.h"
 #include "tests/plotdata/reference/plain_statement.h"
 
+namespace curvix {
+
 namespace {
 
 void require(bool condition) {
@@ -130,3 +132,5 @@ std::string checkStatement(const std::uint8_t* data, std::size_t size) {
   }
   return {};
 }
+
+}  // namespace curvix

@@ -17,6 +17,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 // Sets up the sheet the checks write from and the sampler, which evaluates on `calc`; call once
 // before the first check.
 void initStatementCheck(Calculator& calc);
@@ -27,3 +29,5 @@ void initStatementCheck(Calculator& calc);
 // Yields a report of the first disagreement, or an empty string. Leaves the symbol table of the
 // calculator given to initStatementCheck changed; a broken invariant or an over-write aborts.
 std::string checkStatement(const std::uint8_t* data, std::size_t size);
+
+}  // namespace curvix

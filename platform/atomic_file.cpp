@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+namespace curvix {
+
 namespace {
 
 // As many links as the kernel itself follows before it reports a loop.
@@ -197,3 +199,5 @@ bool writeFileAtomically(const char* path, std::string_view bytes, std::string& 
   syncFolder(target.path);
   return true;
 }
+
+}  // namespace curvix

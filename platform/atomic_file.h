@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace curvix {
+
 // Writes `bytes` as the whole content of `path`. A symbolic link is followed and its target
 // replaced; an existing file keeps its permission bits, a new one gets 0666 less the umask. A
 // file the process may not write is refused, even where its folder would allow replacing it.
@@ -17,3 +19,5 @@ bool writeFileAtomically(const char* path, std::string_view bytes, std::string& 
 // false with `error` as writeFileAtomically would set it. The write itself may still fail (a full
 // disk, a change in between), so its result must be checked all the same.
 bool checkFileWritable(const char* path, std::string& error);
+
+}  // namespace curvix

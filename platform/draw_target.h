@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace curvix {
+
 struct Rgb {
   std::uint8_t red, green, blue;
   bool operator==(const Rgb&) const = default;
@@ -80,3 +82,5 @@ class DrawTarget {
   virtual void moveTo(int x, int y) = 0;
   virtual void lineTo(int x, int y) = 0;
 };
+
+}  // namespace curvix

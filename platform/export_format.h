@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace curvix {
+
 enum class ExportFormat { Png, Svg, Pdf };
 
 struct ExportFormatName {
@@ -62,3 +64,5 @@ inline std::string exportPathFor(const std::string& typed, ExportFormat filter,
   format = filter;
   return typed + "." + exportFormatName(filter);
 }
+
+}  // namespace curvix

@@ -10,6 +10,8 @@
 
 #include "platform/row_deflate.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr int kMaxPalette = 256;
@@ -194,3 +196,5 @@ void encodePng(const PngImage& image, std::string& out) {
   }
   putChunk(out, "IEND", nullptr, 0);
 }
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace curvix {
+
 struct PngImage {
   const std::uint32_t* pixels;  // 0xAARRGGBB words (QImage's RGB32), the alpha byte ignored
   int width, height;            // both at least 1
@@ -17,3 +19,5 @@ struct PngImage {
 
 // Appends the whole file to `out`.
 void encodePng(const PngImage& image, std::string& out);
+
+}  // namespace curvix

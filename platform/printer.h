@@ -6,6 +6,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 // One document of one page, opened when the job is made. Drawing on target() goes onto the page.
 class PrintJob {
  public:
@@ -25,3 +27,5 @@ class Printers {
   // Opens a document with one page on the named printer; null when it cannot be opened.
   virtual std::unique_ptr<PrintJob> startJob(const char* printerName) = 0;
 };
+
+}  // namespace curvix

@@ -5,6 +5,10 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 inline QColor qColour(Rgb c) {
   return QColor(c.red, c.green, c.blue);
 }
+
+}  // namespace curvix

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace curvix {
+
 namespace {
 
 MessageBoxHook& installedHook() {
@@ -63,3 +65,5 @@ QString columnTextHtml(const char* text) {
   html += QStringLiteral("</table>");
   return html;
 }
+
+}  // namespace curvix

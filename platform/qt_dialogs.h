@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+namespace curvix {
+
 // The hook receives every box fully built, instead of its being shown, and returns the button
 // that was "pressed".
 using MessageBoxHook = std::function<QMessageBox::StandardButton(QMessageBox& box)>;
@@ -23,3 +25,5 @@ void showNote(QWidget* owner, const char* text, const char* caption);
 // table, the part before the first tab in the first column, so the columns line up.
 void showColumnBox(QWidget* owner, const char* text, const char* caption);
 QString columnTextHtml(const char* text);
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 
 #include "platform/qt_dialogs.h"
 
+namespace curvix {
+
 namespace {
 
 ExportDialogHook& hook() {
@@ -52,3 +54,5 @@ bool askExportFile(QWidget* owner, QString& path, ExportFormat& format) {
   box.setDefaultButton(QMessageBox::No);
   return runMessageBox(box) == QMessageBox::Yes;
 }
+
+}  // namespace curvix

@@ -9,6 +9,8 @@
 
 #include "platform/export_format.h"
 
+namespace curvix {
+
 // Receives the dialog's question and fills in the name as typed and the filter chosen; false
 // is Cancel.
 using ExportDialogHook = std::function<bool(QString& typed, ExportFormat& filter)>;
@@ -19,3 +21,5 @@ void setExportDialogHook(ExportDialogHook hook);
 // it has no extension of the three (exportPathFor). An existing file is replaced only when the
 // user says so. False when the user cancelled.
 bool askExportFile(QWidget* owner, QString& path, ExportFormat& format);
+
+}  // namespace curvix

@@ -9,6 +9,8 @@
 #include "platform/atomic_file.h"
 #include "platform/qt_png_file.h"
 
+namespace curvix {
+
 QtExportPicture::QtExportPicture(ExportFormat format, int width, int height, int dpi)
     : format_(format) {
   if (format == ExportFormat::Png) {
@@ -100,3 +102,5 @@ bool checkFileWritable(const QString& path, QString& error) {
   error = reasonAlone(name, reason);
   return false;
 }
+
+}  // namespace curvix

@@ -17,6 +17,8 @@
 class QSvgGenerator;
 class QPdfWriter;
 
+namespace curvix {
+
 class QtExportPicture {
  public:
   QtExportPicture(ExportFormat format, int width, int height, int dpi);
@@ -49,3 +51,5 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString& 
 // Whether that write could be made now, as checkFileWritable of atomic_file.h finds it, with the
 // reason alone when not.
 bool checkFileWritable(const QString& path, QString& error);
+
+}  // namespace curvix

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+namespace curvix {
+
 namespace {
 
 FileDialogHook& installedHook() {
@@ -28,3 +30,5 @@ QString askFileName(QWidget* owner, bool forSaving, const QString& caption, cons
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
 }
+
+}  // namespace curvix

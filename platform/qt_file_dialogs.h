@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+namespace curvix {
+
 // The hook receives every dialog fully built, instead of its being shown, and returns the file
 // name that was "chosen" (empty for Cancel).
 using FileDialogHook = std::function<QString(QFileDialog& dialog)>;
@@ -16,3 +18,5 @@ void setFileDialogHook(FileDialogHook hook);
 // the one name filter given; `start` preselects a file. Empty when the user cancelled.
 QString askFileName(QWidget* owner, bool forSaving, const QString& caption, const QString& filter,
                     const QString& suffix, const QString& start);
+
+}  // namespace curvix

@@ -14,6 +14,8 @@
 #include "platform/qt_raster.h"
 #include "platform/qt_vector_clip.h"
 
+namespace curvix {
+
 namespace {
 
 long long clampCoordinate(long long v) {
@@ -425,3 +427,5 @@ QtImageTarget::QtImageTarget(int width, int height, int dpi)
 QtImageTarget::~QtImageTarget() {
   if (painter_.isActive()) painter_.end();
 }
+
+}  // namespace curvix

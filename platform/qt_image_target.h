@@ -17,6 +17,8 @@
 #include "platform/draw_target.h"
 #include "platform/qt_text_cache.h"
 
+namespace curvix {
+
 // Rectangles, text positions, clip rectangles and the ends of wide lines are brought within
 // +-kCoordinateLimit before they reach QPainter, whose rasterizer works in fixed point and
 // misbehaves far outside that range. Rectangles and text are clamped (their visible part on any
@@ -166,3 +168,5 @@ class QtImageTarget : public QtPainterTarget {
   QImage image_;
   QPainter painter_;
 };
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include "platform/png_encoder.h"
 
+namespace curvix {
+
 QByteArray pngFile(const QImage& image) {
   if (image.isNull()) return QByteArray();
   // Not a copy of `image`: copying an image that a painter is active on copies its pixels.
@@ -25,3 +27,5 @@ QByteArray pngFile(const QImage& image) {
   encodePng(pixels, bytes);
   return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
+
+}  // namespace curvix

@@ -5,5 +5,9 @@
 #include <QByteArray>
 #include <QImage>
 
+namespace curvix {
+
 // Empty when the image is null or cannot be converted to RGB32.
 QByteArray pngFile(const QImage& image);
+
+}  // namespace curvix

@@ -3,6 +3,8 @@
 #include <QPrinterInfo>
 #include <cstring>
 
+namespace curvix {
+
 QtPrintJob::QtPrintJob(const char* printerName) : printer_(QPrinter::HighResolution) {
   printer_.setPrinterName(QString::fromUtf8(printerName));
   // The plot decides between colour and black and white itself; the printer must not grey it.
@@ -51,3 +53,5 @@ std::unique_ptr<PrintJob> QtPrinters::startJob(const char* printerName) {
   if (!job->started()) return nullptr;
   return job;
 }
+
+}  // namespace curvix

@@ -10,6 +10,8 @@
 #include "platform/printer.h"
 #include "platform/qt_image_target.h"
 
+namespace curvix {
+
 class QtPrintJob : public PrintJob {
  public:
   explicit QtPrintJob(const char* printerName);
@@ -35,3 +37,5 @@ class QtPrinters : public Printers {
   bool defaultPrinterName(char* buffer, int size) override;
   std::unique_ptr<PrintJob> startJob(const char* printerName) override;
 };
+
+}  // namespace curvix

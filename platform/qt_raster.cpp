@@ -12,6 +12,8 @@
 #include "calc/int128.h"
 #include "platform/qt_colour.h"
 
+namespace curvix {
+
 namespace {
 
 // The largest glyphs Qt's raster engine draws from its glyph cache.
@@ -180,3 +182,5 @@ void makeCell(CachedText& entry, const QString& text, const QFont& font,
   painter.end();
   entry.cell = cell;
 }
+
+}  // namespace curvix

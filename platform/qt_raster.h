@@ -14,6 +14,8 @@
 #include "platform/draw_target.h"
 #include "platform/qt_text_cache.h"
 
+namespace curvix {
+
 // Pixels [left, right) x [top, bottom) of a device, in numbers wide enough for any line's ends.
 struct PixelBox {
   long long left, top, right, bottom;
@@ -49,3 +51,5 @@ void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int left, int to
 // `metrics` are the target's; the cell has the resolution of `raster`, the target's image.
 void makeCell(CachedText& entry, const QString& text, const QFont& font,
               const QFontMetrics& metrics, const QImage& raster);
+
+}  // namespace curvix

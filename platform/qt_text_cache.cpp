@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace curvix {
+
 CachedText* TextCache::find(int font, const char* text, int length) {
   for (CachedText& entry : entries_) {
     if (entry.font == font && entry.text.size() == std::size_t(length) &&
@@ -29,3 +31,5 @@ void TextCache::clear() {
   entries_.fill(CachedText{});
   clock_ = 0;
 }
+
+}  // namespace curvix

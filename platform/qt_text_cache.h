@@ -11,6 +11,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 struct CachedText {
   int font = 0;  // the serial of the font it was measured in; 0 marks a free slot
   std::string text;
@@ -41,3 +43,5 @@ class TextCache {
   std::array<CachedText, kEntries> entries_;
   std::uint64_t clock_ = 0;
 };
+
+}  // namespace curvix

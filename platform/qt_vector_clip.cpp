@@ -5,6 +5,8 @@
 
 #include "platform/qt_image_target.h"
 
+namespace curvix {
+
 bool cutToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
               double bottom) {
   double t0 = 0.0, t1 = 1.0;
@@ -64,3 +66,5 @@ QString wholeCharactersInside(const QFontMetrics& metrics, const QString& text, 
   while (!shown.isEmpty() && left + metrics.horizontalAdvance(shown) > clip.right) shown.chop(1);
   return shown;
 }
+
+}  // namespace curvix

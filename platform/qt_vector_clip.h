@@ -10,6 +10,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 // Cuts the segment to the box [left, right] x [top, bottom] (Liang-Barsky); false when nothing of
 // it is inside.
 bool cutToBox(double& x0, double& y0, double& x1, double& y1, double left, double top, double right,
@@ -32,3 +34,5 @@ void cutFill(long long& left, long long& top, long long& right, long long& botto
 // `metrics`; nothing when the cell lies above or below the rectangle.
 QString wholeCharactersInside(const QFontMetrics& metrics, const QString& text, long long left,
                               long long top, int height, const Rect& clip);
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include "platform/qt_dialogs.h"
 
+namespace curvix {
+
 namespace {
 
 // The screen target of a canvas: whatever it paints is shown at the next repaint, as drawing
@@ -104,9 +106,11 @@ void QtWindow::invalidate() {
 }
 
 bool QtWindow::askYesNo(const char* text, const char* caption) {
-  return ::askYesNo(canvas_->window(), text, caption);
+  return curvix::askYesNo(canvas_->window(), text, caption);
 }
 
 void QtWindow::showNote(const char* text, const char* caption) {
-  ::showNote(canvas_->window(), text, caption);
+  curvix::showNote(canvas_->window(), text, caption);
 }
+
+}  // namespace curvix

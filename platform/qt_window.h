@@ -12,6 +12,8 @@
 #include "platform/qt_image_target.h"
 #include "platform/window.h"
 
+namespace curvix {
+
 class QtCanvas : public QWidget {
   Q_OBJECT
 
@@ -54,3 +56,5 @@ class QtWindow : public Window {
  private:
   QtCanvas* canvas_;
 };
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+namespace curvix {
+
 RecordingTarget::RecordingTarget(DrawTarget* forward) : forward_(forward) {}
 
 void RecordingTarget::setDotsPerInch(int x, int y) {
@@ -252,3 +254,5 @@ std::string RecordingTarget::trace() const {
   }
   return out;
 }
+
+}  // namespace curvix

@@ -10,6 +10,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 // One recorded operation. The meaning of the four integers depends on `op`:
 //   Pen         a index, b width, colour
 //   Brush       a index, colour
@@ -133,3 +135,5 @@ class RecordingTarget : public DrawTarget {
   std::FILE* stream_ = nullptr;
   int streamError_ = 0;
 };
+
+}  // namespace curvix

@@ -5,6 +5,9 @@
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+namespace curvix {
+
 #endif
 
 namespace {
@@ -218,3 +221,5 @@ void RowDeflater::finish() {
   bits_ = 0;
   for (int shift = 24; shift >= 0; shift -= 8) out_.push_back((unsigned char)(adler_ >> shift));
 }
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace curvix {
+
 // The Adler-32 sum of the bytes, continuing from `adler` (1 for none yet).
 std::uint32_t adler32Of(std::uint32_t adler, const unsigned char* bytes, std::size_t size);
 
@@ -42,3 +44,5 @@ class RowDeflater {
   std::uint32_t upBits_, leftBits_;
   int upCount_, leftCount_;
 };
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include "platform/window.h"
 
+namespace curvix {
+
 class TargetWindow : public Window {
  public:
   TargetWindow(DrawTarget* target, int width, int height)
@@ -21,3 +23,5 @@ class TargetWindow : public Window {
   DrawTarget* target_;
   int width_, height_;
 };
+
+}  // namespace curvix

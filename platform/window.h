@@ -4,6 +4,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 class Window {
  public:
   virtual ~Window() = default;
@@ -19,3 +21,5 @@ class Window {
   virtual bool askYesNo(const char* text, const char* caption) = 0;
   virtual void showNote(const char* text, const char* caption) = 0;
 };
+
+}  // namespace curvix

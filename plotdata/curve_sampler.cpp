@@ -14,6 +14,8 @@
 #include "calc/int128.h"
 #include "plotdata/line_comment.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr int kFieldWidth = 18;  // "%18.14f": right-aligned in at least 18 characters
@@ -237,3 +239,5 @@ double CurveSampler::valueAt(double x) {
   return count > 0 ? variableValue(calculator, count - 1)
                    : std::numeric_limits<double>::quiet_NaN();
 }
+
+}  // namespace curvix

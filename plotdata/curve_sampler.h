@@ -8,6 +8,8 @@
 #include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 // The longest statement text: "x = ", x in "%18.14f" (at most a sign, the 309 integer digits of
 // the largest double, the point and 14 decimals), ",", five parameter lines each with its
 // newline (a line that holds "//" ends with one) and its ",", the formula line with its newline,
@@ -45,3 +47,5 @@ class CurveSampler {
 // ","s between them are the sheet's as they stand.
 int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, int graphIndex,
                      double x);
+
+}  // namespace curvix

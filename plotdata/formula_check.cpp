@@ -7,6 +7,8 @@
 #include "plotdata/line_comment.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 // A line alone would read x and the parameters as 0, so that a formula such as 1/x would report
@@ -73,3 +75,5 @@ bool isCheckedRow(int row, int nf) {
   const int graph = row - kFdataY1 + 1;
   return graph >= 1 && graph <= 5 && graph <= nf;
 }
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 // Room for the longest note, "Wrong Number of Arguments at column 119" and the like.
 constexpr int kNoteSize = 64;
 
@@ -21,3 +23,5 @@ void checkSheetLine(Calculator& scratch, const char* line, char (&note)[kNoteSiz
 // Whether the calculator reads data row `row` of the fdata sheet when `nf` graphs are plotted:
 // the parameters a to e always, the formulas y1 to y5 while within nf.
 bool isCheckedRow(int row, int nf);
+
+}  // namespace curvix

@@ -9,6 +9,8 @@
 
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 // Whether the `length` characters at `line` hold "//". Inside a block comment "//" is no comment
 // opener, but the newline after the line does no harm there either: it is white space wherever
 // the line can end, as the "," after it would be.
@@ -20,3 +22,5 @@ inline bool holdsLineComment(const char* line, std::size_t length) {
 inline bool holdsLineComment(const char* line) {
   return holdsLineComment(line, strnlen(line, kLineCapacity - 1));
 }
+
+}  // namespace curvix

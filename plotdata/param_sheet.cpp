@@ -5,6 +5,8 @@
 
 #include <climits>
 
+namespace curvix {
+
 namespace {
 
 // Copies at most capacity - 1 characters and always terminates; yields the length copied.
@@ -122,3 +124,5 @@ double readReal(const char* text) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   return strtod_l(text, nullptr, cLocale);
 }
+
+}  // namespace curvix

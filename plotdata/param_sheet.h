@@ -2,6 +2,8 @@
 // points, titles): rows of name, " = " and value, kept in memory for the whole run.
 #pragma once
 
+namespace curvix {
+
 // Field capacities, terminator included. `value` is as large as `line` so that any value part a
 // line can hold fits: `value` is always exactly the part of `line` after the name and " = ".
 constexpr int kNameCapacity = 40;
@@ -78,3 +80,5 @@ int dataRowCount(const ParamSheet& sheet);
 // reads as an infinity (strtod rules, hexadecimal, "inf" and "nan" included).
 int readInteger(const char* text);
 double readReal(const char* text);
+
+}  // namespace curvix

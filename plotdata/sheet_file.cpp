@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace curvix {
+
 namespace {
 
 // A sheet file is a few dozen short lines; anything far larger is no sheet file, and the cap
@@ -255,3 +257,5 @@ bool sameSheet(const ParamSheet& a, const ParamSheet& b) {
   }
   return true;
 }
+
+}  // namespace curvix

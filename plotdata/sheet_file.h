@@ -9,6 +9,8 @@
 
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 constexpr const char kSheetFileFirstLine[] = "# curvix sheets 1";
 
 // The text of a sheet file holding both sheets; reading it back gives the same sheets.
@@ -25,3 +27,5 @@ bool readSheetFile(const char* path, ParamSheet& fdata, ParamSheet& gdata, std::
 
 // True when both sheets hold the same rows, ignoring what lies past the end of each text.
 bool sameSheet(const ParamSheet& a, const ParamSheet& b);
+
+}  // namespace curvix

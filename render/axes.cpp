@@ -8,6 +8,8 @@
 
 #include "render/world_mapping.h"
 
+namespace curvix {
+
 namespace {
 
 // Integer products of sheet values may leave int; they saturate instead of wrapping.
@@ -221,3 +223,5 @@ void drawTitle(PlotSurface& s, const PlotTitle& title, int bandBottom) {
     t.setClip(nullptr);
   }
 }
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 #include "plotdata/param_sheet.h"
 #include "render/plot_surface.h"
 
+namespace curvix {
+
 // Reads the scale rows of the gdata sheet, sets the world window and draws the frame, all but
 // the plot title (placeTitle, drawTitle).
 void drawAxes(PlotSurface& surface, const ParamSheet& gdata);
@@ -33,3 +35,5 @@ PlotTitle placeTitle(PlotSurface& surface, const ParamSheet& gdata);
 // bandBottom (excluded), clipped to that band; an empty title draws nothing. Leaves the colours
 // and the clipping as it found them.
 void drawTitle(PlotSurface& surface, const PlotTitle& title, int bandBottom);
+
+}  // namespace curvix

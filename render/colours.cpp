@@ -1,5 +1,7 @@
 #include "render/colours.h"
 
+namespace curvix {
+
 // Of the pens, DarkBlue, DarkGreen, Cyan and Black draw the panels (text, frames, a
 // black-and-white print), and Magenta, DarkBlue, DarkGreen, DarkRed and Red the five graphs; the
 // others are made with the rest so that any Ink in range names a pen.
@@ -14,3 +16,5 @@ const Rgb brushColours[kBrushCount] = {
     {0, 0, 0},       {240, 255, 255}, {255, 230, 255}, {255, 230, 200}, {230, 255, 255},
     {255, 255, 255}, {253, 254, 218}, {226, 253, 220}, {251, 255, 202}, {255, 200, 255},
 };
+
+}  // namespace curvix

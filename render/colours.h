@@ -5,6 +5,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 constexpr int kPenCount = 16;
 constexpr int kBrushCount = 10;
 
@@ -66,3 +68,5 @@ struct PanelColours {
   Ink pen = Ink::Black;        // the lines drawn in it
   Ink text = Ink::Black;       // its text
 };
+
+}  // namespace curvix

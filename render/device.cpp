@@ -5,6 +5,8 @@
 
 #include "render/device_units.h"
 
+namespace curvix {
+
 namespace {
 
 // Screen and printer fonts in tenths of a point: 10 points natural width on the screen; 14
@@ -168,3 +170,5 @@ void finishDrawing(PlotSurface& s) {
   if (s.device.dc && s.device.window) s.device.window->releaseScreenTarget(s.device.dc);
   s.device.dc = nullptr;
 }
+
+}  // namespace curvix

@@ -6,6 +6,8 @@
 #include "platform/printer.h"
 #include "render/plot_surface.h"
 
+namespace curvix {
+
 // The pens of a printed plot, in device units.
 constexpr int kPrinterPenWidth = 3;
 
@@ -29,3 +31,5 @@ void finishDrawing(PlotSurface& surface);
 FontRequest makeFont(DrawTarget& target, const char* face, int height, int width);
 
 constexpr const char* kFontFace = "Times New Roman";
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace curvix {
+
 // About 4 million units: far beyond any screen or printed page (a 600 dpi page is under 10000
 // dots), so clamping never moves a visible point, yet small enough that sums and differences of a
 // few coordinates stay inside int and that Qt's rasterizer (8 million) takes them unclipped.
@@ -17,3 +19,5 @@ inline int deviceUnits(double value) {
   if (value < -kDeviceLimit) return -kDeviceLimit;
   return static_cast<int>(value);
 }
+
+}  // namespace curvix

@@ -1,5 +1,7 @@
 #include "render/null_target.h"
 
+namespace curvix {
+
 namespace {
 
 class NullTarget final : public DrawTarget {
@@ -30,3 +32,5 @@ DrawTarget& nullTarget() {
   static NullTarget instance;
   return instance;
 }
+
+}  // namespace curvix

@@ -4,4 +4,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 DrawTarget& nullTarget();
+
+}  // namespace curvix

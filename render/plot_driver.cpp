@@ -13,6 +13,8 @@
 #include "render/plot_surface.h"
 #include "render/world_mapping.h"
 
+namespace curvix {
+
 namespace {
 
 // The graph count has no lower bound; below this every panel lies far outside the target
@@ -241,3 +243,5 @@ void plotGraphs(PlotSurface& s, const PlotRequest& request) {
 void plotCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n) {
   drawCurve(s, sampler, x0, x1, n, nullptr);
 }
+
+}  // namespace curvix

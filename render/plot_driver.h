@@ -5,6 +5,8 @@
 
 #include "render/plot_surface.h"
 
+namespace curvix {
+
 class CurveSampler;
 class PlotProgress;
 class PrintJob;
@@ -54,3 +56,5 @@ constexpr Ink kGraphPens[kMaxGraphs] = {Ink::Magenta, Ink::DarkBlue, Ink::DarkGr
 void plotGraphs(PlotSurface& surface, const PlotRequest& request);
 // The sampler's current graph from x0 to x1 as a polyline of n steps.
 void plotCurve(PlotSurface& surface, CurveSampler& sampler, double x0, double x1, int n);
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace curvix {
+
 // Samples between two reports: a few milliseconds of work, so that a window that processes its
 // events at each report stays responsive, and a plot of a few thousand samples reports nothing.
 constexpr std::int64_t kProgressChunk = 4096;
@@ -32,3 +34,5 @@ class PlotProgress {
  private:
   std::atomic<bool> stopRequested_{false};
 };
+
+}  // namespace curvix

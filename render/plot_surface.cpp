@@ -7,6 +7,8 @@
 #include "render/device_units.h"
 #include "render/null_target.h"
 
+namespace curvix {
+
 PlotSurface::~PlotSurface() {
   DrawTarget* held = device.printerDc ? device.screenDc : device.dc;
   if (device.window && held) device.window->releaseScreenTarget(held);
@@ -172,3 +174,5 @@ void printLine(PlotSurface& s, const char* format, ...) {
   s.text.cursorY += s.text.lineHeight;
   s.text.cursorX = s.text.lineStartX;
 }
+
+}  // namespace curvix

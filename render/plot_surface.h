@@ -10,6 +10,8 @@
 #include "platform/window.h"
 #include "render/colours.h"
 
+namespace curvix {
+
 // Where a plot is drawn: the window's screen target, or a page of the printer.
 enum class Medium { Screen, Printer };
 // How a page is printed: in the plot's colours, or with black pens on white alone.
@@ -159,3 +161,5 @@ void newLine(PlotSurface& surface, int count);
 // Lines are cut after this many characters (an 80-byte line with its terminator).
 constexpr int kPrintLineLength = 79;
 void printLine(PlotSurface& surface, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+}  // namespace curvix

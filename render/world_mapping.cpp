@@ -4,6 +4,8 @@
 
 #include "render/device_units.h"
 
+namespace curvix {
+
 void setWorld(PlotSurface& s, double xMin, double xMax, double yMin, double yMax, int pointCount) {
   s.world.xMin = xMin;
   s.world.xMax = xMax;
@@ -76,3 +78,5 @@ void drawTextAtWorld(PlotSurface& s, double x, double y, Align align, const char
   target(s).textOut(px + offset, worldToDeviceY(s, y) - s.text.lineHeight / 2, text, length);
   moveToWorld(s, s.world.xMin + (px + w + offset - s.panel.left) / s.world.xScale, y);
 }
+
+}  // namespace curvix

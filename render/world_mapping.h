@@ -5,6 +5,8 @@
 
 #include "render/plot_surface.h"
 
+namespace curvix {
+
 void setWorld(PlotSurface& surface, double xMin, double xMax, double yMin, double yMax,
               int pointCount);
 
@@ -23,3 +25,5 @@ void lineToWorld(PlotSurface& surface, double x, double y);
 enum class Align { Left, Centre, Right };
 // The text is centred vertically on y; the pen ends at its right end, at height y.
 void drawTextAtWorld(PlotSurface& surface, double x, double y, Align align, const char* text);
+
+}  // namespace curvix

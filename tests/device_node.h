@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+namespace curvix {
+
 // The null and the full device's numbers on Linux.
 constexpr unsigned kNullMajor = 1, kNullMinor = 3;
 constexpr unsigned kFullMajor = 1, kFullMinor = 7;
@@ -31,3 +33,5 @@ inline std::string makeDeviceNode(const std::string& path, unsigned major, unsig
   close(fd);
   return "";
 }
+
+}  // namespace curvix

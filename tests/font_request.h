@@ -6,6 +6,8 @@
 
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 inline FontRequest timesFont(int height, int width = 0) {
   FontRequest font{};
   std::strcpy(font.face, "Times New Roman");
@@ -13,3 +15,5 @@ inline FontRequest timesFont(int height, int width = 0) {
   font.width = width;
   return font;
 }
+
+}  // namespace curvix

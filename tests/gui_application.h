@@ -4,9 +4,13 @@
 
 #include <QGuiApplication>
 
+namespace curvix {
+
 inline void ensureGuiApplication() {
   static int argc = 1;
   static char name[] = "curvix_tests";
   static char* argv[] = {name, nullptr};
   if (!QGuiApplication::instance()) static QGuiApplication app(argc, argv);
 }
+
+}  // namespace curvix

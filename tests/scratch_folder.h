@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+namespace curvix {
+
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -43,3 +45,5 @@ inline std::string fileContents(const std::string& path) {
 inline void putFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
+
+}  // namespace curvix

@@ -19,6 +19,8 @@
 #include "tools/json_text.h"
 #include "tools/standard_streams.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kUsage[] =
@@ -232,6 +234,10 @@ bool runLines(Session& session) {
 }
 
 }  // namespace
+
+}  // namespace curvix
+
+using namespace curvix;
 
 int main(int argc, char** argv) {
   holdClosedStandardStreams();

@@ -28,6 +28,8 @@
 #include "tools/standard_streams.h"
 #include "tools/terminal_progress.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kUsage[] =
@@ -124,6 +126,10 @@ void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message
 }
 
 }  // namespace
+
+}  // namespace curvix
+
+using namespace curvix;
 
 int main(int argc, char** argv) {
   holdClosedStandardStreams();

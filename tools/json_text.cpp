@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace curvix {
+
 void appendJsonString(std::string& out, const char* text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
@@ -33,3 +35,5 @@ void appendJsonNumber(std::string& out, double value) {
     out.append(buffer, result.ptr);
   }
 }
+
+}  // namespace curvix

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace curvix {
+
 // Appends text as a JSON string. Texts are bytes of no known encoding, so every byte outside
 // printable ASCII (controls, DEL, 128 to 255) becomes one \u00XX escape: the output is always
 // valid JSON, and each byte can be recovered from it.
@@ -13,3 +15,5 @@ void appendJsonString(std::string& out, const char* text);
 // a valid JSON number. JSON has no infinities or NaNs; they become the strings "inf", "-inf",
 // "nan".
 void appendJsonNumber(std::string& out, double value);
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kConfDir[] = "/etc/fonts/conf.d";
@@ -276,3 +278,5 @@ bool useSmallFontSetup(const ParamSheet& fdata, const ParamSheet& gdata) {
   FcConfigDestroy(config);  // the current configuration keeps a reference of its own
   return made;
 }
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 // which yields the same faces with the same rendering settings, so the same pixels.
 #pragma once
 
+namespace curvix {
+
 struct ParamSheet;
 
 // Before the application object is made. Sets up the small configuration and gives true when
@@ -16,3 +18,5 @@ struct ParamSheet;
 // the sheets can put on the plot is one the two faces have (no fall-back face is ever needed).
 // Otherwise gives false and leaves fontconfig to the system's configuration, as it always was.
 bool useSmallFontSetup(const ParamSheet& fdata, const ParamSheet& gdata);
+
+}  // namespace curvix

@@ -4,6 +4,8 @@
 
 #include "plotdata/sheet_file.h"
 
+namespace curvix {
+
 namespace {
 
 std::string quoted(const std::string& text) {
@@ -208,3 +210,5 @@ bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::strin
   applyRowSettings(options);
   return true;
 }
+
+}  // namespace curvix

@@ -9,6 +9,8 @@
 #include "platform/export_format.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 // Images larger than this on a side are refused: 16384 x 16384 RGB32 is already 1 GiB.
 constexpr int kMaxRenderSide = 16384;
 constexpr int kDefaultRenderWidth = 640;
@@ -55,3 +57,5 @@ void applyRowSettings(const RenderOptions& options);
 // Reads the sheet file into `sheets`, when one was given, and then puts in the row settings, so
 // that they win over the file. False with the file's message when it cannot be read.
 bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::string& error);
+
+}  // namespace curvix

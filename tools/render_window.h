@@ -10,6 +10,8 @@
 #include "platform/recording_target.h"
 #include "platform/target_window.h"
 
+namespace curvix {
+
 constexpr int kScreenDotsPerInch = 96;
 
 class HeadlessWindow {
@@ -30,3 +32,5 @@ class HeadlessWindow {
   std::unique_ptr<RecordingTarget> recorder_;
   TargetWindow window_;
 };
+
+}  // namespace curvix

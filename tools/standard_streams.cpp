@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace curvix {
+
 void holdClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -29,3 +31,5 @@ bool flushStandardOutput() {
   if (errno == 0) errno = EIO;
   return false;
 }
+
+}  // namespace curvix

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace curvix {
+
 // A closed standard stream (0, 1 or 2) is held by a descriptor that can be neither read nor
 // written, so that no file the program opens later gets its number, and output meant for the
 // stream never lands in that file; reading or writing it fails as on the closed stream (EBADF).
@@ -17,3 +19,5 @@ bool writeStandardOutput(const void* data, std::size_t size);
 // Sends out what standard output still holds; false with errno set when anything written to it
 // was lost, now or earlier.
 bool flushStandardOutput();
+
+}  // namespace curvix

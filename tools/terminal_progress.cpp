@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace curvix {
+
 namespace {
 
 // How long a plot runs before its progress is shown: quicker ones would only flicker.
@@ -39,3 +41,5 @@ void TerminalProgress::end() {
   std::fflush(stderr);
   shown_ = -1;
 }
+
+}  // namespace curvix

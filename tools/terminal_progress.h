@@ -9,6 +9,8 @@
 
 #include "render/plot_progress.h"
 
+namespace curvix {
+
 class TerminalProgress : public PlotProgress {
  public:
   // Stops the plot under way at its next report, and every later one; safe in a signal handler.
@@ -30,3 +32,5 @@ class TerminalProgress : public PlotProgress {
   std::chrono::steady_clock::time_point start_{};
   int shown_ = -1;  // the percentage on the line, -1 while none is shown
 };
+
+}  // namespace curvix

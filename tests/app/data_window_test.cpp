@@ -7,6 +7,8 @@
 
 #include "tests/app/fake_controls.h"
 
+namespace curvix {
+
 namespace {
 
 class DataWindowTest : public ::testing::Test {
@@ -252,3 +254,5 @@ TEST_F(DataWindowTest, RefillShowsTheSheetAsItIsNow) {
 }
 
 }  // namespace
+
+}  // namespace curvix

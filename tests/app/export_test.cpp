@@ -20,6 +20,8 @@
 #include "render/plot_driver.h"
 #include "tests/app/gui_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr Rgb kGraphPanel{253, 254, 218};   // brush 6
@@ -313,3 +315,5 @@ TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -7,6 +7,8 @@
 
 #include "app/data_window.h"
 
+namespace curvix {
+
 class FakeControls : public DataControls {
  public:
   explicit FakeControls(int firstHandle = 100) : nextHandle(firstHandle) {}
@@ -70,3 +72,5 @@ class FakeControls : public DataControls {
   }
   int nextHandle;
 };
+
+}  // namespace curvix

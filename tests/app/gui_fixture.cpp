@@ -6,6 +6,8 @@
 #include "platform/qt_dialogs.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 QApplication& testApplication() {
   static int argc = 1;
   static char name[] = "app_tests";
@@ -111,3 +113,5 @@ void GuiTest::click(QWidget* window, QPoint at) {
   QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
   QApplication::processEvents();
 }
+
+}  // namespace curvix

@@ -16,6 +16,8 @@
 #include "app/main_window.h"
 #include "platform/draw_target.h"
 
+namespace curvix {
+
 QApplication& testApplication();
 
 // Pixels of exactly this colour inside the area.
@@ -51,3 +53,5 @@ class GuiTest : public ::testing::Test {
   QStringList boxes;
   QList<QMessageBox::StandardButton> answers;
 };
+
+}  // namespace curvix

@@ -12,6 +12,8 @@
 #include "render/plot_progress.h"
 #include "tests/app/gui_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr Rgb kLegendPanel{255, 230, 200};  // brush 3
@@ -246,3 +248,5 @@ TEST_F(LongPlotTest, AStoppedExportWritesNothing) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -19,6 +19,8 @@
 #include "render/plot_driver.h"
 #include "tests/app/gui_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr Rgb kGraphPanel{253, 254, 218};    // brush 6
@@ -382,3 +384,5 @@ TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {
 }
 
 }  // namespace
+
+}  // namespace curvix

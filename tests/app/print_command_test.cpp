@@ -14,6 +14,8 @@
 #include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 const ShownBox kAskPrinter{"Laser", "Shall we print to "};
@@ -181,3 +183,5 @@ TEST_F(PrintCommand, FailedPageIsReportedInsteadOfTheClosingNote) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -4,6 +4,8 @@
 
 #include "tests/tools/run_program.h"
 
+namespace curvix {
+
 namespace {
 
 const std::string kCurvix = std::string(CURVIX_BINARY_DIR) + "/curvix";
@@ -32,3 +34,5 @@ TEST(ProgramArguments, HelpAndBadArguments) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -15,6 +15,8 @@
 #include "tests/app/gui_fixture.h"
 #include "tests/scratch_folder.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kHead[] = "# curvix sheets 1\n";
@@ -288,3 +290,5 @@ TEST_F(SheetCommandsTest, RejectedFormulaShowsAHint) {
 }
 
 }  // namespace
+
+}  // namespace curvix

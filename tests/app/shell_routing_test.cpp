@@ -14,6 +14,8 @@
 #include "render/plot_driver.h"
 #include "tests/app/fake_controls.h"
 
+namespace curvix {
+
 namespace {
 
 // A window whose screen target records what the surface draws on it.
@@ -371,3 +373,5 @@ TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 #include "calc/runtime.h"
 #include "tests/calc/calc_test_support.h"
 
+namespace curvix {
+
 namespace {
 
 class Builtins : public CalculatorTest {};
@@ -164,3 +166,5 @@ TEST_F(Builtins, PowerIsTheLibraryPower) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 // The value of the variable `name`, if the table of `calc` holds it.
 inline std::optional<double> variable(const Calculator& calc, const char* name) {
   for (int i = 0; i < variableCount(calc); ++i) {
@@ -42,9 +44,11 @@ inline std::string repeated(const std::string& piece, int count) {
 // above bound to it.
 class CalculatorTest : public testing::Test {
  protected:
-  int evaluateFresh(const std::string& text) { return ::evaluateFresh(calc, text); }
-  std::optional<double> variable(const char* name) const { return ::variable(calc, name); }
+  int evaluateFresh(const std::string& text) { return curvix::evaluateFresh(calc, text); }
+  std::optional<double> variable(const char* name) const { return curvix::variable(calc, name); }
 
   const std::unique_ptr<Calculator> owned = std::make_unique<Calculator>();
   Calculator& calc = *owned;
 };
+
+}  // namespace curvix

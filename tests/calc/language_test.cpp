@@ -8,6 +8,8 @@
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
 
+namespace curvix {
+
 namespace {
 
 class Language : public CalculatorTest {};
@@ -237,3 +239,5 @@ TEST_F(Language, LongTextsWithoutNestingAreAccepted) {
 }
 
 }  // namespace
+
+}  // namespace curvix

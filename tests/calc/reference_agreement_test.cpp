@@ -14,6 +14,8 @@
 #include "tests/calc/calc_test_support.h"
 #include "tests/calc/reference/comparison.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr std::uint64_t kSeed = 0x5eed0f0bac1e;
@@ -483,3 +485,5 @@ TEST(ReferenceAgreement, GeneratedTexts) {
 }
 
 }  // namespace
+
+}  // namespace curvix

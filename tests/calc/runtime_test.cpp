@@ -14,6 +14,8 @@
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
 
+namespace curvix {
+
 namespace {
 
 // A new calculator is in the state of a running evaluation, with empty stacks, so the
@@ -333,3 +335,5 @@ TEST_F(RuntimeTest, TrappingHostStillGetsInfinities) {
 }
 
 }  // namespace
+
+}  // namespace curvix

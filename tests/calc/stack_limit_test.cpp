@@ -7,6 +7,8 @@
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
 
+namespace curvix {
+
 namespace {
 
 using testing::internal::CaptureStderr;
@@ -175,3 +177,5 @@ TEST_F(StackLimits, NoNestingNoLimit) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "calc/calculator.h"
 #include "tests/calc/calc_test_support.h"
 
+namespace curvix {
+
 namespace {
 
 class SyntaxErrors : public CalculatorTest {};
@@ -158,3 +160,5 @@ TEST_F(SyntaxErrors, TheNextTextStartsAfresh) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -1,5 +1,7 @@
 #include "tests/docs/guide_examples.h"
 
+namespace curvix {
+
 namespace {
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -132,3 +134,5 @@ std::string withoutTrailingBlanks(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace curvix

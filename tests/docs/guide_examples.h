@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+namespace curvix {
+
 struct GuideExample {
   enum class Kind { Console, Table, DefaultLine };
   Kind kind = Kind::Console;
@@ -40,3 +42,5 @@ std::string summarizeCalcOutput(std::string_view output, bool accepted);
 
 // Drops the blanks at the end of every line, which editors and Markdown do not keep.
 std::string withoutTrailingBlanks(std::string_view text);
+
+}  // namespace curvix

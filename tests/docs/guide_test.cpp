@@ -17,6 +17,8 @@
 #include "tests/docs/guide_examples.h"
 #include "tests/tools/run_program.h"
 
+namespace curvix {
+
 namespace {
 
 const std::string kSourceDir = CURVIX_SOURCE_DIR;
@@ -200,3 +202,5 @@ TEST(GuideExamplesTest, SummarizesWhatCurvixCalcPrints) {
 }
 
 }  // namespace
+
+}  // namespace curvix

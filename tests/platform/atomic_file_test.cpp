@@ -19,6 +19,8 @@
 #include "tests/device_node.h"
 #include "tests/scratch_folder.h"
 
+namespace curvix {
+
 namespace {
 
 class AtomicFile : public ::testing::Test {
@@ -278,3 +280,5 @@ TEST_F(AtomicFile, OldFileStaysWholeForItsReaders) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -18,6 +18,8 @@
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
 
+namespace curvix {
+
 namespace {
 
 TEST(ExportFormatNames, NamesExtensionsAndTypedPaths) {
@@ -197,3 +199,5 @@ TEST_F(ExportPicture, WritingIsAtomic) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -10,6 +10,8 @@
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
@@ -265,3 +267,5 @@ TEST_F(ImageTarget, FixedFontHasOneWidthForEveryCharacter) {
 }
 
 }  // namespace
+
+}  // namespace curvix

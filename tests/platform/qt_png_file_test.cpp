@@ -15,6 +15,8 @@
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
 
+namespace curvix {
+
 namespace {
 
 class PngFile : public ::testing::Test {
@@ -183,3 +185,5 @@ TEST_F(PngFile, QtImagesOfAnyFormat) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -9,6 +9,8 @@
 
 #include "tests/font_request.h"
 
+namespace curvix {
+
 namespace {
 
 void drawSample(DrawTarget& target) {
@@ -135,3 +137,5 @@ TEST(RecordingTarget, FirstFailedLineIsTheStreamsError) {
 }
 
 }  // namespace
+
+}  // namespace curvix

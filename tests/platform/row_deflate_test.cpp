@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace curvix {
+
 namespace {
 
 // Rows made as a plot makes them: runs of one pixel, stretches copied from the row above,
@@ -133,3 +135,5 @@ TEST(RowDeflate, NoRowsAtAll) {
 }
 
 }  // namespace
+
+}  // namespace curvix

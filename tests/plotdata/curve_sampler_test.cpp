@@ -12,6 +12,8 @@
 #include "calc/calculator.h"
 #include "tests/plotdata/reference/plain_statement.h"
 
+namespace curvix {
+
 namespace {
 
 // A small xorshift generator: many cases, the same in every run.
@@ -360,3 +362,5 @@ TEST_F(Sampler, NonFiniteXOrNoFormulaRowYieldsNaN) {
 }
 
 }  // namespace
+
+}  // namespace curvix

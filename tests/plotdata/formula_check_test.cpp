@@ -10,6 +10,8 @@
 #include "calc/calculator.h"
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 struct LineCase {
@@ -130,3 +132,5 @@ TEST_F(FormulaCheck, CheckedRowsFollowNf) {
 }
 
 }  // namespace
+
+}  // namespace curvix

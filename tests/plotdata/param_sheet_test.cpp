@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace curvix {
+
 namespace {
 
 // Each test has sheets of its own.
@@ -243,3 +245,5 @@ TEST(ReadReal, IgnoresTheProcessLocale) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -14,6 +14,8 @@
 #include "plotdata/formula_check.h"
 #include "tests/scratch_folder.h"
 
+namespace curvix {
+
 namespace {
 
 // Each test has sheets of its own, starting at their defaults, and a calculator of its own.
@@ -285,3 +287,5 @@ TEST_F(SheetFileOnDisk, UnreadableFilesAreFaults) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "render/world_mapping.h"
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // The graph panel of a 400 x 300 target: 40..300 across, 93..240 down, frame pen 2, pen 1.
@@ -254,3 +256,5 @@ TEST(DrawTickLabels, HugeCountsStayBounded) {
 }
 
 }  // namespace
+
+}  // namespace curvix

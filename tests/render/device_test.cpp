@@ -8,6 +8,8 @@
 
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // Answers metricsOf with a chosen average width and keeps the requests it was asked about.
@@ -250,3 +252,5 @@ TEST(SetPenWidth, RemakesEveryPenAndSelectsPenZeroOnThePrinter) {
 }
 
 }  // namespace
+
+}  // namespace curvix

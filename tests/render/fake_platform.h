@@ -14,6 +14,8 @@
 #include "platform/recording_target.h"
 #include "platform/window.h"
 
+namespace curvix {
+
 struct ShownBox {
   std::string text, caption;
   bool operator==(const ShownBox&) const = default;
@@ -93,3 +95,5 @@ class FakePrinters : public Printers {
   std::vector<std::string> opened;
   int finished = 0;
 };
+
+}  // namespace curvix

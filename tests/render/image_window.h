@@ -5,6 +5,8 @@
 #include "platform/qt_image_target.h"
 #include "platform/target_window.h"
 
+namespace curvix {
+
 class ImageWindow : public TargetWindow {
  public:
   ImageWindow(int width, int height, bool plain = false)
@@ -14,3 +16,5 @@ class ImageWindow : public TargetWindow {
 
   QtImageTarget image;
 };
+
+}  // namespace curvix

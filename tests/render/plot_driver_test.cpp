@@ -16,6 +16,8 @@
 #include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // Fresh sheets and calculator, and a 400 x 300 plot window with its plot state.
@@ -504,3 +506,5 @@ TEST_F(Plot, MillionStepCurve) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -14,6 +14,8 @@
 #include "tests/render/plotter.h"
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // Writes down every call; stops at report `stopAt` (1 for the first; 0 never), by its answer or
@@ -161,3 +163,5 @@ TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {
 }
 
 }  // namespace
+
+}  // namespace curvix

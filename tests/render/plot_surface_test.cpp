@@ -6,6 +6,8 @@
 
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 struct PanelCase {
@@ -276,3 +278,5 @@ TEST(PlotSurface, DeletingGivesBackTheScreenTarget) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 
+namespace curvix {
+
 struct Plotter {
   PlotRequest request(PlotMode mode, Medium medium = Medium::Screen) {
     return PlotRequest{.fdata = sheets.fdata,
@@ -35,3 +37,5 @@ struct Plotter {
   Point mouse;
   PlotProgress* progress = nullptr;
 };
+
+}  // namespace curvix

@@ -17,6 +17,8 @@
 #include "tests/render/image_window.h"
 #include "tests/render/plotter.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr Rgb kFramePen{0, 160, 0};           // pen 2: graph and legend frames, axes, ticks
@@ -237,3 +239,5 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DefaultPlotPixels,
                          });
 
 }  // namespace
+
+}  // namespace curvix

@@ -19,6 +19,8 @@
 #include "tests/render/image_window.h"
 #include "tests/render/plotter.h"
 
+namespace curvix {
+
 namespace {
 
 // Where two images first differ, or "" when they are the same.
@@ -176,3 +178,5 @@ TEST_F(FastDrawing, MoreTextsThanTheCacheHolds) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 #include "render/plot_surface.h"
 #include "tests/render/fake_platform.h"
 
+namespace curvix {
+
 struct Screen {
   explicit Screen(int width = 400, int height = 300) : window(width, height), surface(&window) {
     prepareDevice(surface);
@@ -73,3 +75,5 @@ inline std::string beyondDeviceLimit(const RecordingTarget& target) {
   }
   return "";
 }
+
+}  // namespace curvix

@@ -8,6 +8,8 @@
 #include "render/device_units.h"
 #include "tests/render/screen_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // The graph panel of a 400 x 300 target (40..300 across, 93..240 down) and the world 0..10 by
@@ -184,3 +186,5 @@ TEST(FarOutside, CoordinatesReachTheTargetClamped) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -12,6 +12,8 @@
 #include "tests/tools/json_reader.h"
 #include "tests/tools/run_program.h"
 
+namespace curvix {
+
 namespace {
 
 const std::string kCalc = CURVIX_CALC_PATH;
@@ -343,3 +345,5 @@ TEST(CurvixCalc, LostOutputAndUnreadableInputAreStatus2) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -25,6 +25,8 @@
 #include "run_program.h"
 #include "tests/device_node.h"
 
+namespace curvix {
+
 namespace {
 
 using ToolRun = RunResult;
@@ -769,3 +771,5 @@ TEST_F(RenderTool, ProgressOnATerminalOnly) {
 }
 
 }  // namespace
+
+}  // namespace curvix

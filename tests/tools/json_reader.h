@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace curvix {
+
 struct JsonMember;
 
 struct Json {
@@ -215,3 +217,5 @@ class JsonReader {
   const std::string& s_;
   std::size_t at_ = 0;
 };
+
+}  // namespace curvix

@@ -12,6 +12,8 @@
 
 #include "tests/tools/json_reader.h"
 
+namespace curvix {
+
 namespace {
 
 TEST(JsonText, EveryByteReadsBackFromAValidString) {
@@ -89,3 +91,5 @@ TEST(JsonText, NumbersAreValidJsonAndReadBackExactly) {
 }
 
 }  // namespace
+
+}  // namespace curvix

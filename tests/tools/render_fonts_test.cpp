@@ -12,6 +12,8 @@
 
 #include "run_program.h"
 
+namespace curvix {
+
 namespace {
 
 constexpr const char kSystemConfig[] = "/etc/fonts/fonts.conf";
@@ -189,3 +191,5 @@ TEST_F(RenderFonts, UsersFontsTakeTheSystemSetUp) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -12,6 +12,8 @@
 
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 namespace {
 
 struct Parsed {
@@ -192,3 +194,5 @@ TEST_F(RenderOptionsTest, ValueFillsTheLineAtMost) {
 }
 
 }  // namespace
+
+}  // namespace curvix

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace curvix {
+
 // The built curvix-render, as the build names it for the tests that run it.
 #ifdef CURVIX_RENDER_PATH
 inline const std::string kRender = CURVIX_RENDER_PATH;
@@ -106,3 +108,5 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
   unlink(errPath.c_str());
   return result;
 }
+
+}  // namespace curvix

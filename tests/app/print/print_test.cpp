@@ -20,6 +20,8 @@
 #include "platform/qt_printers.h"
 #include "tests/app/gui_fixture.h"
 
+namespace curvix {
+
 namespace {
 
 // What the CUPS fixture wrote: status, reason, server, pdf, queue.
@@ -244,3 +246,5 @@ TEST_F(PrintTest, BlackAndWhitePrintHasNoColour) {
 }
 
 }  // namespace
+
+}  // namespace curvix

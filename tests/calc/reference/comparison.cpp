@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace curvix {
+
 namespace {
 
 // The overflow line for an overflow at `place`, or nothing when the text did not overflow.
@@ -151,3 +153,5 @@ std::string cStringLiteral(const std::string& text) {
   }
   return out + "\"";
 }
+
+}  // namespace curvix

@@ -11,6 +11,8 @@
 #include "calc/calculator.h"
 #include "tests/calc/reference/reference_calculator.h"
 
+namespace curvix {
+
 struct Outcome {
   int result = 0;
   ParseStatus status = ParseStatus::Running;
@@ -46,3 +48,5 @@ std::string describeOutcome(const Outcome& outcome);
 
 // `text` as a C string literal that reproduces it byte for byte.
 std::string cStringLiteral(const std::string& text);
+
+}  // namespace curvix

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace curvix {
+
 // How this parser counts its stack
 //
 // Each routine below reads one rule of the grammar, top-down, but recognizes the rules in the
@@ -685,3 +687,5 @@ int referenceEvaluate(ReferenceCalculator& calculator, const char* text) {
 void referenceClear(ReferenceCalculator& calculator) {
   calculator.count = 0;
 }
+
+}  // namespace curvix

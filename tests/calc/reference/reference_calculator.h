@@ -8,6 +8,8 @@
 
 #include "calc/calculator.h"
 
+namespace curvix {
+
 struct ReferenceVariable {
   std::string name;
   double value = 0.0;
@@ -44,3 +46,5 @@ int referenceEvaluate(ReferenceCalculator& calculator, const char* text);
 
 // Empties the symbol table; the spare variable, the stacks and the error state stay.
 void referenceClear(ReferenceCalculator& calculator);
+
+}  // namespace curvix

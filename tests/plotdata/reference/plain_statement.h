@@ -11,6 +11,8 @@
 
 #include "plotdata/param_sheet.h"
 
+namespace curvix {
+
 // "x = " and x as "%18.14f": the head of the text, before the first ",".
 inline std::string plainHead(double x) {
   char head[400];  // "x = " and at most 325 characters: a sign, 309 digits, the point, 14
@@ -27,3 +29,5 @@ inline std::string plainStatement(const ParamSheet& sheet, int graph, double x) 
   }
   return text;
 }
+
+}  // namespace curvix
