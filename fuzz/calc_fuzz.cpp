@@ -6,8 +6,9 @@
 // calculator's observable state must still be coherent.
 //
 // An input that starts with a NUL, the empty text to the calculator, goes to the sampler's
-// statement writer instead (statement_check.h), so one run covers both and the calculator keeps
-// every input that means anything to it.
+// statement writer instead (statement_check.h), and one that starts with the byte 1, which the
+// calculator refuses at once, to the interval evaluator's oracle (interval_check.h), so one run
+// covers all three and the calculator keeps every input that means anything to it.
 #include <sanitizer/common_interface_defs.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "calc/calculator.h"
 #include "calc/parser.h"
+#include "fuzz/interval_check.h"
 #include "fuzz/statement_check.h"
 #include "tests/calc/reference/comparison.h"
 
@@ -111,6 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string report = checkStatement(data, size);
     if (!report.empty()) reportAndAbort(report);
     // The sampler ran the calculator on its own: the reference takes its state again.
+    mirrorCalculator(*calculator, reference);
+    return 0;
+  }
+  if (size > 0 && data[0] == 1) {
+    const std::string report = checkInterval(*calculator, data, size);
+    if (!report.empty()) reportAndAbort(report);
     mirrorCalculator(*calculator, reference);
     return 0;
   }
