@@ -93,12 +93,11 @@ ValueRange periodicRange(Periodic f, const ValueRange& a) {
   // Five quarter points or more: a whole period.
   if (last - first >= 4.0) return wholeRange(f, nan);
   const QuarterPoints points = quarterPoints(f, first, last);
+  // A pole, or a peak and a trough: the ends' values do not matter.
+  if (points.pole || (points.peak && points.trough)) return wholeRange(f, nan);
   const double atLo = library(f, a.lo);
   const double atHi = library(f, a.hi);
-  if (f == Periodic::Tan) {
-    if (points.pole) return wholeRange(f, nan);
-    return widenedWithin(atLo, atHi, nan, -kInfinity, kInfinity);
-  }
+  if (f == Periodic::Tan) return widenedWithin(atLo, atHi, nan, -kInfinity, kInfinity);
   ValueRange result = widenedWithin(lesser(atLo, atHi), greater(atLo, atHi), nan, -1.0, 1.0);
   if (points.peak) result.hi = 1.0;
   if (points.trough) result.lo = -1.0;
