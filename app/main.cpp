@@ -37,37 +37,38 @@ constexpr const char kUsage[] =
 // platform or other (xcb takes -display, -name, -visual, -geometry, -title and -icon); the
 // command line is read before the application object is made, which needs a display, and these
 // are left to it. Where Qt does not take one of them after all, what it leaves is read again.
-//   takesValue  the next argument is the option's value ("-platform offscreen")
-//   inline      "-style=fusion" also gives the value in the same argument
+//   Value::None          a switch ("-reverse")
+//   Value::Next          the next argument is the option's value ("-platform offscreen")
+//   Value::NextOrInline  that, or the value after "=" in the same argument ("-style=fusion")
+enum class Value { None, Next, NextOrInline };
 struct QtOption {
   const char* name;
-  bool takesValue;
-  bool inlineValue;
+  Value value;
 };
 constexpr QtOption kQtOptions[] = {
-    {"platform", true, false},
-    {"platformpluginpath", true, false},
-    {"platformtheme", true, false},
-    {"plugin", true, false},
-    {"qwindowgeometry", true, false},
-    {"qwindowicon", true, false},
-    {"qwindowtitle", true, false},
-    {"session", true, false},
-    {"qmljsdebugger", true, true},
-    {"style", true, true},
-    {"stylesheet", true, true},
-    {"display", true, false},
-    {"name", true, false},
-    {"visual", true, false},
-    {"geometry", true, false},
-    {"title", true, false},
-    {"icon", true, false},
-    {"reverse", false, false},
-    {"widgetcount", false, false},
-    {"testability", false, false},
-    {"qdevel", false, false},
-    {"nograb", false, false},
-    {"dograb", false, false},
+    {"platform", Value::Next},
+    {"platformpluginpath", Value::Next},
+    {"platformtheme", Value::Next},
+    {"plugin", Value::Next},
+    {"qwindowgeometry", Value::Next},
+    {"qwindowicon", Value::Next},
+    {"qwindowtitle", Value::Next},
+    {"session", Value::Next},
+    {"display", Value::Next},
+    {"name", Value::Next},
+    {"visual", Value::Next},
+    {"geometry", Value::Next},
+    {"title", Value::Next},
+    {"icon", Value::Next},
+    {"qmljsdebugger", Value::NextOrInline},
+    {"style", Value::NextOrInline},
+    {"stylesheet", Value::NextOrInline},
+    {"reverse", Value::None},
+    {"widgetcount", Value::None},
+    {"testability", Value::None},
+    {"qdevel", Value::None},
+    {"nograb", Value::None},
+    {"dograb", Value::None},
 };
 
 // The option of kQtOptions that `argument` is, or null.
@@ -77,8 +78,8 @@ const QtOption* qtOption(std::string_view argument) {
   for (const QtOption& option : kQtOptions) {
     if (argument == option.name) return &option;
     const std::size_t length = std::strlen(option.name);
-    if (option.inlineValue && argument.size() > length && argument[length] == '=' &&
-        argument.substr(0, length) == option.name) {
+    if (option.value == Value::NextOrInline && argument.size() > length &&
+        argument[length] == '=' && argument.substr(0, length) == option.name) {
       return &option;
     }
   }
@@ -105,7 +106,8 @@ std::vector<std::string> withoutQtOptions(int argc, char** argv) {
       left.emplace_back(argument);
       continue;
     }
-    if (option->takesValue && argument.find('=') == std::string_view::npos && i + 1 < argc) ++i;
+    const bool inlined = argument.find('=') != std::string_view::npos;
+    if (option->value != Value::None && !inlined && i + 1 < argc) ++i;
   }
   return left;
 }

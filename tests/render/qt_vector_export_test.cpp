@@ -43,7 +43,7 @@ TEST(VectorExport, DenseCurvesKeepTheirPicture) {
   const Case cases[] = {
       {"default", {}, {{kGdataN, "100000"}}},
       {"three, cut",
-       {{kFdataNf, "3"}, {kFdataY1 + 1, "3*sin(2*x)"}, {kFdataY1 + 2, "x*x/10 - 3"}},
+       {{kFdataNf, "3"}, {kFdataY2, "3*sin(2*x)"}, {kFdataY3, "x*x/10 - 3"}},
        {{kGdataN, "100000"}, {kGdataX0, "-5"}}},
   };
   for (const Case& c : cases) {
