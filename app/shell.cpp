@@ -102,21 +102,28 @@ void openPlotWindow(ShellState& shell) {
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
 }
 
-// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. The
-// questions and notes are part of the busy time, so that what other windows do while a box is
-// open waits for the print as it would for the plot.
+// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. A
+// print that ends with a note before anything was printed gives the plot window its surface back,
+// so that it goes on as before the request. The questions and notes are part of the busy time, so
+// that what other windows do while a box is open waits for the print as it would for the plot.
 void printOnce(ShellState& shell) {
-  dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.host->mainWindow());
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    dropSurface(shell);
+    return;
+  }
+  std::unique_ptr<PlotSurface> plotWindowSurface = std::move(shell.currentSurface);
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
+  PrintEnd end = PrintEnd::Plotted;
   whilePlotting(shell, shell.host->mainWindow(), [&] {
-    printPlot(*shell.currentSurface, *window, shell.host->printers(),
-              shellRequest(shell, Medium::Printer, PlotMode::Full));
+    end = printPlot(*shell.currentSurface, *window, shell.host->printers(),
+                    shellRequest(shell, Medium::Printer, PlotMode::Full));
   });
   shell.printing = false;
   dropSurface(shell);
+  if (end == PrintEnd::NoteOnly) shell.currentSurface = std::move(plotWindowSurface);
+  plotWindowSurface.reset();
   runAfterPlot(shell);
 }
 

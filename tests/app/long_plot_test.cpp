@@ -190,7 +190,9 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
       EXPECT_NE(shell->plotWindow, handle);
       EXPECT_TRUE(shell->currentSurface);
     } else if (c.command == MenuCommand::Print) {
-      EXPECT_FALSE(shell->currentSurface);
+      // Without a printer the print ends with its note, and the plot window keeps its surface.
+      EXPECT_EQ(boxes.last(), "Note|No default printer is set up");
+      EXPECT_EQ(shell->currentSurface.get(), surface);
     } else {
       // The export ran its own plot to the end after the stopped one.
       EXPECT_EQ(scripted->begins, 2);

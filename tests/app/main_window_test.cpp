@@ -186,24 +186,6 @@ TEST_F(MainWindowTest, OnlyTheSecondOfTwoPlotWindowsPlots) {
   EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
 }
 
-TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
-  PopupWindow* plot = openPlot();
-  click(plot, middle(plot));
-  const QImage before = grabbed(plot);
-  answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
-  main->usePrinters(nullptr);
-  choose(MenuCommand::Print);
-  click(plot, QPoint(20, 20));
-  moveMouse(plot, QPoint(150, 150));
-  EXPECT_EQ(grabbed(plot), before);
-  EXPECT_FALSE(shell->currentSurface);
-
-  PopupWindow* fresh = openPlot();
-  click(fresh, middle(fresh));
-  QImage image = grabbed(fresh);
-  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
-}
-
 TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   choose(MenuCommand::Fdata);
   PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
@@ -321,9 +303,11 @@ class FakePrinters : public Printers {
   }
   std::unique_ptr<PrintJob> startJob(const char* printerName) override {
     jobsFor.push_back(printerName);
+    if (!opens) return nullptr;
     return std::make_unique<FakePrintJob>(page, &finished);
   }
   std::string name = "Office";
+  bool opens = true;  // false: the printer cannot be opened
   std::vector<std::string> jobsFor;
   RecordingTarget page;  // what every job drew
   int finished = 0;
@@ -366,6 +350,70 @@ TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
   EXPECT_TRUE(fake.jobsFor.empty());
   const QImage image = grabbed(main->canvas());
   EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+// A declined print draws onto the main window, whose surface replaces the plot window's: the
+// older plot window no longer plots, and a new one does.
+TEST_F(PrintCommandTest, AfterADeclinedPrintTheOlderPlotWindowIsInert) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  const QImage before = grabbed(plot);
+  answers = {QMessageBox::No};
+  choose(MenuCommand::Print);
+  click(plot, QPoint(20, 20));
+  moveMouse(plot, QPoint(150, 150));
+  EXPECT_EQ(grabbed(plot), before);
+  EXPECT_FALSE(shell->currentSurface);
+
+  PopupWindow* fresh = openPlot();
+  click(fresh, middle(fresh));
+  QImage image = grabbed(fresh);
+  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+// A print that ends with a note before anything was printed leaves the plot window as it was:
+// its plot takes the read-out, and after a resize has erased it a click plots again.
+TEST_F(PrintCommandTest, APrintEndingWithANoteLeavesThePlotWindowWorking) {
+  struct Case {
+    const char* what;
+    const char* printer;  // the default printer's name; empty for none
+    bool opens;
+    QList<QMessageBox::StandardButton> answers;
+    const char* note;
+  };
+  const Case kCases[] = {
+      {"no default printer", "", true, {QMessageBox::Ok}, "Note|No default printer is set up"},
+      {"a printer that cannot be opened",
+       "Office",
+       false,
+       {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok},
+       "Note|The printer could not be opened; nothing was printed"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fake.name = c.printer;
+    fake.opens = c.opens;
+    PopupWindow* plot = openPlot();
+    click(plot, middle(plot));
+    boxes.clear();
+    answers = c.answers;
+    choose(MenuCommand::Print);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), c.note);
+    EXPECT_EQ(fake.finished, 0);
+
+    moveMouse(plot, QPoint(150, 150));
+    QImage image = grabbed(plot);
+    const QRect readout = readoutArea(image);
+    EXPECT_GT(countColour(image, readout, kReadoutPanel), readout.width() * readout.height() / 2);
+
+    plot->resize(kPlotWidth + 20, kPlotHeight);
+    QApplication::processEvents();
+    ASSERT_EQ(countColoured(grabbed(plot), plot->rect()), 0);
+    click(plot, middle(plot));
+    image = grabbed(plot);
+    EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+  }
 }
 
 TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {

@@ -31,7 +31,7 @@ class FakeWindow : public Window {
   bool askYesNo(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
     if (whileBoxIsOpen) whileBoxIsOpen();
-    return false;  // declines printing
+    return answer;
   }
   void showNote(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
@@ -42,6 +42,8 @@ class FakeWindow : public Window {
   // Runs while a question or a note is shown, as messages for other windows are dispatched
   // meanwhile.
   std::function<void()> whileBoxIsOpen;
+  // The answer to every question; no declines printing.
+  bool answer = false;
   int taken = 0, released = 0;
   std::vector<std::string> questions;
 };
@@ -116,7 +118,7 @@ class FakeHost : public ShellHost {
   Printers* printerAccess = nullptr;
 };
 
-// A default printer that is never printed on: the tests decline it.
+// A default printer that is never printed on: the tests decline it, or it does not open.
 class NamedPrinter : public Printers {
  public:
   bool defaultPrinterName(char* buffer, int size) override {
@@ -289,6 +291,8 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
+  NamedPrinter printer;  // declined: the plot goes onto the main window
+  host.printerAccess = &printer;
   const WindowHandle plot = openPlot();
   leftButtonDown(shell, plot);
   host.drawnOn(plot);
@@ -337,7 +341,38 @@ TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
   EXPECT_EQ(host.main.target.trace(), "");
   EXPECT_EQ(host.main.taken, 0);
   EXPECT_EQ(host.drawnOn(plot), "");
-  EXPECT_FALSE(shell.currentSurface);
+  // The plot window keeps its surface and its plot: the read-out follows the mouse.
+  EXPECT_TRUE(shell.currentSurface);
+  EXPECT_TRUE(shell.plot.plotted);
+  mouseMoved(shell, plot, 100, 100);
+  EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
+}
+
+// A printer that is chosen but does not open: the note comes after the main window was cleared,
+// and the plot window goes on as before the print, with or without a plot in it.
+TEST_F(ShellRoutingTest, APrinterThatDoesNotOpenLeavesThePlotWindowAsItWas) {
+  NamedPrinter printer;
+  host.printerAccess = &printer;
+  host.main.answer = true;
+  for (const bool plottedBefore : {true, false}) {
+    SCOPED_TRACE(plottedBefore);
+    host.main.questions.clear();
+    const WindowHandle plot = openPlot();
+    if (plottedBefore) leftButtonDown(shell, plot);
+    host.drawnOn(plot);
+    commandChosen(shell, MenuCommand::Print);
+    EXPECT_EQ(
+        host.main.questions,
+        (std::vector<std::string>{"Shall we print to |Office", "Notice|Colour ?",
+                                  "Note|The printer could not be opened; nothing was printed"}));
+    EXPECT_EQ(host.drawnOn(plot), "");
+    EXPECT_EQ(host.main.taken, host.main.released);
+    EXPECT_EQ(shell.plot.plotted, plottedBefore);
+    mouseMoved(shell, plot, 100, 100);
+    EXPECT_EQ(host.drawnOn(plot).find("x = ") != std::string::npos, plottedBefore);
+    leftButtonDown(shell, plot);
+    EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
+  }
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
