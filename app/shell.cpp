@@ -224,6 +224,8 @@ void windowDestroyed(ShellState& shell, WindowHandle window) {
 }
 
 void windowResized(ShellState& shell, WindowHandle window) {
+  if (window == shell.fdataWindow && shell.fdataEditor) fitDataWindow(*shell.fdataEditor);
+  if (window == shell.gdataWindow && shell.gdataEditor) fitDataWindow(*shell.gdataEditor);
   shell.plot.plotted = false;
   if (shell.plotting) {
     shell.sizedWhilePlotting = true;

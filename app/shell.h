@@ -164,7 +164,8 @@ void mainWindowDestroyed(ShellState& shell);
 
 // What happens to a popup; the routing tells data windows and plot windows apart by handle.
 void windowDestroyed(ShellState& shell, WindowHandle window);
-// Called as well when a new popup is first shown.
+// Called as well when a new popup is first shown. A data window's list and edit box follow the
+// new size.
 void windowResized(ShellState& shell, WindowHandle window);
 // `code` is the control's notification (kEditUpdated and the others in data_window.h).
 void controlNotified(ShellState& shell, WindowHandle window, ControlHandle control, int code);

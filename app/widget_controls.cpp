@@ -11,8 +11,12 @@ namespace curvix {
 
 namespace {
 
-void place(QWidget* widget, const Rect& rect) {
+void setPlace(QWidget* widget, const Rect& rect) {
   widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void place(QWidget* widget, const Rect& rect) {
+  setPlace(widget, rect);
   widget->show();
 }
 
@@ -43,6 +47,18 @@ TextMetrics WidgetControls::defaultFontMetrics() {
 
 int WidgetControls::verticalScrollBarWidth() {
   return window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
+}
+
+// What the style makes of a line edit in the fixed font: the font's height with the frame and
+// the margins around the text.
+int WidgetControls::editBoxHeight() {
+  QLineEdit probe;
+  probe.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  return probe.sizeHint().height();
+}
+
+Size WidgetControls::clientSize() {
+  return Size{window_->width(), window_->height()};
 }
 
 ControlHandle WidgetControls::createListBox(const Rect& rect) {
@@ -78,6 +94,14 @@ ControlHandle WidgetControls::createEditBox(const Rect& rect) {
                    [this, handle] { notify_(kEditEntered, handle); });
   place(edit_, rect);
   return handle;
+}
+
+void WidgetControls::moveListBox(const Rect& rect) {
+  if (list_) setPlace(list_, rect);
+}
+
+void WidgetControls::moveEditBox(const Rect& rect) {
+  if (edit_) setPlace(edit_, rect);
 }
 
 void WidgetControls::setFixedFont() {

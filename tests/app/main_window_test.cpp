@@ -225,6 +225,46 @@ TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   EXPECT_LE(rows, 1);
 }
 
+// Enlarging a data window gives the list and the edit box the room; shrinking it gives them back
+// their smallest size, the one the sheet's lines were laid out for. The edit box is tall enough
+// for a line of its font in its frame.
+TEST_F(MainWindowTest, DataWindowsGrowWithTheirWindow) {
+  for (const MenuCommand command : {MenuCommand::Fdata, MenuCommand::Gdata}) {
+    SCOPED_TRACE(static_cast<int>(command));
+    choose(command);
+    PopupWindow* window = dataWindow(command);
+    ASSERT_NE(window, nullptr);
+    QListWidget* list = window->controls().list();
+    QLineEdit* edit = window->controls().edit();
+    QPushButton* button = window->controls().button();
+    const QRect buttonPlace = button->geometry();
+    EXPECT_GE(edit->height(), edit->sizeHint().height());
+    EXPECT_LE(edit->geometry().bottom(), buttonPlace.top());
+
+    window->resize(600, 500);
+    QApplication::processEvents();
+    const int margin = list->x();
+    EXPECT_EQ(list->geometry(),
+              QRect(QPoint(margin, list->y()), QPoint(599 - margin, 499 - margin)));
+    EXPECT_EQ(edit->x(), margin);
+    EXPECT_EQ(edit->geometry().right(), 599 - margin);
+    EXPECT_EQ(button->geometry(), buttonPlace);
+    // Every line shows, the last one included.
+    const QRect lastLine = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_TRUE(list->viewport()->rect().contains(lastLine));
+
+    window->resize(60, 60);
+    QApplication::processEvents();
+    const DataWindow& editor =
+        command == MenuCommand::Fdata ? *shell->fdataEditor : *shell->gdataEditor;
+    const Rect& smallest = editor.smallest.listBox;
+    EXPECT_EQ(list->geometry(), QRect(smallest.left, smallest.top, smallest.right - smallest.left,
+                                      smallest.bottom - smallest.top));
+    EXPECT_EQ(edit->width(), smallest.right - smallest.left);
+    EXPECT_GE(edit->height(), edit->sizeHint().height());
+  }
+}
+
 TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   choose(MenuCommand::Gdata);
   PopupWindow* gdata = dataWindow(MenuCommand::Gdata);

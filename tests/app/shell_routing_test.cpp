@@ -203,6 +203,20 @@ TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
   EXPECT_STREQ(shell.fdata.rows[1].value, "1");
 }
 
+TEST_F(ShellRoutingTest, ResizingADataWindowFitsItsControlsOnly) {
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
+  FakeControls& fdata = host.popup(shell.fdataWindow).controls;
+  FakeControls& gdata = host.popup(shell.gdataWindow).controls;
+  const Rect gdataList = gdata.listPlace;
+  fdata.client = Size{500, 400};
+  gdata.client = Size{500, 400};
+  windowResized(shell, shell.fdataWindow);
+  EXPECT_EQ(fdata.listPlace, (Rect{7, 48, 493, 393}));
+  EXPECT_EQ(fdata.editPlace, (Rect{7, 8, 493, 24}));
+  EXPECT_EQ(gdata.listPlace, gdataList);
+}
+
 TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
   commandChosen(shell, MenuCommand::Fdata);
   const WindowHandle first = shell.fdataWindow;
