@@ -93,6 +93,15 @@ void MainWindow::closeWindow(WindowHandle window) {
   if (PopupWindow* open = popup(window)) open->close();
 }
 
+void MainWindow::bringToFront(WindowHandle window) {
+  PopupWindow* open = popup(window);
+  if (open == nullptr) return;
+  open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
+  open->show();
+  open->raise();
+  open->activateWindow();
+}
+
 Window* MainWindow::drawingWindow(WindowHandle window) {
   if (window == kMainWindowHandle) return destroyed_ ? nullptr : &drawing_;
   PopupWindow* open = popup(window);

@@ -27,6 +27,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   WindowHandle mainWindow() override { return kMainWindowHandle; }
   WindowHandle createSubWindow(const char* title) override;
   void closeWindow(WindowHandle window) override;
+  void bringToFront(WindowHandle window) override;
   Window* drawingWindow(WindowHandle window) override;
   DataControls* dataControls(WindowHandle window) override;
   void showHelp(const char* text, const char* caption) override;

@@ -35,11 +35,15 @@ void resetShell(ShellState& shell, ShellHost* host) {
 
 namespace {
 
-// Data > Fdata and Data > Gdata: at most one window per sheet; the record exists before any of
-// its controls, so that the notifications sent while they are made find it.
+// Data > Fdata and Data > Gdata: at most one window per sheet, which the command brings to the
+// front when it is open; the record exists before any of its controls, so that the notifications
+// sent while they are made find it.
 void openDataWindow(ShellState& shell, const char* title, WindowHandle& window,
                     std::unique_ptr<DataWindow>& editor, ParamSheet& sheet, SheetKind kind) {
-  if (editor) return;
+  if (editor) {
+    shell.host->bringToFront(window);
+    return;
+  }
   window = shell.host->createSubWindow(title);
   DataControls* controls = shell.host->dataControls(window);
   if (controls == nullptr) return;

@@ -46,6 +46,8 @@ class ShellHost {
   virtual WindowHandle createSubWindow(const char* title) = 0;
   // Closes the window; its destruction reaches mainWindowDestroyed or windowDestroyed.
   virtual void closeWindow(WindowHandle window) = 0;
+  // Shows an open popup again in front of the other windows, with the focus.
+  virtual void bringToFront(WindowHandle window) { (void)window; }
   // The window a plot surface draws for; null when the window is gone.
   virtual Window* drawingWindow(WindowHandle window) = 0;
   // The control set of a data window.

@@ -265,6 +265,43 @@ TEST_F(MainWindowTest, DataWindowsGrowWithTheirWindow) {
   }
 }
 
+// Data > Fdata or Gdata with that window open behind another brings it to the front with the
+// focus, and opens no second one.
+TEST_F(MainWindowTest, ChoosingAnOpenDataWindowBringsItToTheFront) {
+  choose(MenuCommand::Fdata);
+  choose(MenuCommand::Gdata);
+  PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
+  PopupWindow* gdata = dataWindow(MenuCommand::Gdata);
+  ASSERT_NE(fdata, nullptr);
+  ASSERT_NE(gdata, nullptr);
+  const struct {
+    MenuCommand command;
+    PopupWindow* window;
+    PopupWindow* other;
+  } cases[] = {{MenuCommand::Fdata, fdata, gdata}, {MenuCommand::Gdata, gdata, fdata}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window->windowTitle().toStdString());
+    c.other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.other; }));
+    const WindowHandle handle = c.window->handle();
+    choose(c.command);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.window; }, 1000));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), c.window);
+    EXPECT_EQ(dataWindow(c.command), c.window);
+    EXPECT_EQ(c.window->handle(), handle);
+  }
+
+  // A minimized one is shown again.
+  fdata->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(fdata->isMinimized());
+  choose(MenuCommand::Fdata);
+  EXPECT_FALSE(fdata->isMinimized());
+  EXPECT_TRUE(fdata->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == fdata; }, 1000));
+}
+
 TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   choose(MenuCommand::Gdata);
   PopupWindow* gdata = dataWindow(MenuCommand::Gdata);

@@ -72,6 +72,7 @@ class FakeHost : public ShellHost {
     windowResized(shell, handle);  // a new window is sized when shown
     return handle;
   }
+  void bringToFront(WindowHandle window) override { broughtToFront.push_back(window); }
   void closeWindow(WindowHandle window) override {
     if (window == kMain) {
       for (auto& [handle, popup] : popups) destroy(handle);
@@ -114,6 +115,7 @@ class FakeHost : public ShellHost {
   bool mainAlive = true;
   WindowHandle next = 2;
   std::string helpShown;
+  std::vector<WindowHandle> broughtToFront;
   int quitCode = -1;
   Printers* printerAccess = nullptr;
 };
@@ -187,6 +189,9 @@ TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
   EXPECT_EQ(host.popup(shell.gdataWindow).controls.lineCount(), 13);
   EXPECT_EQ(shell.fdataEditor->window, shell.fdataWindow);
+  // The second Fdata brought the open window to the front instead.
+  EXPECT_EQ(host.broughtToFront, std::vector<WindowHandle>{shell.fdataWindow});
+  EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
 }
 
 TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
