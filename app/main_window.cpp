@@ -149,8 +149,10 @@ bool MainWindow::chooseSheetFile(bool forSaving, std::string& path) {
   return true;
 }
 
+// The messages quote the line or the name they are about, which must not be broken where the box
+// wraps the text.
 void MainWindow::showMessage(const char* text) {
-  showNote(this, text, "curvix");
+  showQuotingNote(this, text, "curvix");
 }
 
 // The picture is drawn at the last plot window's client size and resolution, as a click there
