@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -173,7 +174,12 @@ void MainWindow::exportPlot() {
   QString error = QStringLiteral("there is not enough memory for the picture");
   if (picture.usable()) {
     TargetWindow window(&picture.target(), width, height);
-    if (!drawDetachedPlot(shell_, window)) return;
+    // The export's own plot, the first to start, says what is being written; the name is
+    // dropped after it, in case that plot never started.
+    progress_.nameNextPlot(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()));
+    const bool drawn = drawDetachedPlot(shell_, window);
+    progress_.nameNextPlot(QString());
+    if (!drawn) return;
     QByteArray bytes;
     if (picture.finish(bytes, error) && writeFileAtomically(path, bytes, error)) return;
   }

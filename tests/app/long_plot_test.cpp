@@ -226,6 +226,32 @@ TEST_F(LongPlotTest, ExitAndTheCloseBoxWaitForThePlot) {
   }
 }
 
+// The export's progress names the file it writes; the plots after it say "Plotting..." again.
+TEST_F(LongPlotTest, TheExportsProgressNamesTheFile) {
+  PopupWindow* plot = openPlot();
+  QTemporaryDir dir;
+  setExportDialogHook([&](QString& path, ExportFormat& filter) {
+    path = dir.filePath("waves.png");
+    filter = ExportFormat::Png;
+    return true;
+  });
+  QString label;
+  scripted->action = [&] {
+    ASSERT_NE(main->progress().dialog(), nullptr);
+    label = main->progress().dialog()->labelText();
+  };
+  choose(MenuCommand::Export);
+  EXPECT_EQ(label.toStdString(), "Exporting waves.png...");
+  EXPECT_TRUE(QFile::exists(dir.filePath("waves.png")));
+
+  scripted->reports = 0;
+  plotWhile(plot, [&] {
+    ASSERT_NE(main->progress().dialog(), nullptr);
+    label = main->progress().dialog()->labelText();
+  });
+  EXPECT_EQ(label.toStdString(), "Plotting...");
+}
+
 // An export that is stopped writes nothing; the window closed meanwhile closes after it.
 TEST_F(LongPlotTest, AStoppedExportWritesNothing) {
   PopupWindow* plot = openPlot();
