@@ -30,22 +30,24 @@ MainWindow::MainWindow(ShellState& shell)
   setWindowTitle(QStringLiteral("curvix"));
   setCentralWidget(canvas_);
 
-  // Exit and Help are commands on the bar itself; Data and Plot open menus.
+  // Exit and Help are commands on the bar itself; Data and Plot open menus, which show the
+  // shortcuts beside their entries.
   QMenuBar* bar = menuBar();
-  addCommand(bar, "E&xit", MenuCommand::Exit);
+  addCommand(bar, "E&xit", MenuCommand::Exit, Qt::CTRL | Qt::Key_Q);
   QMenu* data = bar->addMenu(QStringLiteral("&Data"));
   addCommand(data, "&Fdata", MenuCommand::Fdata);
   data->addSeparator();
   addCommand(data, "&Gdata", MenuCommand::Gdata);
   data->addSeparator();
-  addCommand(data, "&Open sheets...", MenuCommand::OpenSheets);
-  addCommand(data, "&Save sheets", MenuCommand::SaveSheets);
-  addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs);
+  addCommand(data, "&Open sheets...", MenuCommand::OpenSheets, Qt::CTRL | Qt::Key_O);
+  addCommand(data, "&Save sheets", MenuCommand::SaveSheets, Qt::CTRL | Qt::Key_S);
+  addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs,
+             Qt::CTRL | Qt::SHIFT | Qt::Key_S);
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", MenuCommand::Screen);
-  addCommand(plot, "&Print", MenuCommand::Print);
+  addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
   plot->addSeparator();
-  addCommand(plot, "&Export...", MenuCommand::Export);
+  addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
   addCommand(bar, "&Help", MenuCommand::Help);
 
   resize(640, 480);
@@ -57,9 +59,16 @@ MainWindow::~MainWindow() {
   resetShell(shell_, nullptr);
 }
 
-void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command) {
+// A shortcut works in every window of the program, the popups included, as long as no box is
+// modal to the main window: the plot windows and the data windows have no menu of their own.
+void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command,
+                            QKeySequence shortcut) {
   auto* action = new QAction(QString::fromLatin1(text), menu);
   action->setData(static_cast<int>(command));
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
   connect(action, &QAction::triggered, this, [this, command] { commandChosen(shell_, command); });
   menu->addAction(action);
   commands_[command] = action;

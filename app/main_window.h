@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -58,7 +59,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void addCommand(QWidget* menu, const char* text, MenuCommand command);
+  void addCommand(QWidget* menu, const char* text, MenuCommand command,
+                  QKeySequence shortcut = QKeySequence());
   void destroyWindow();
 
   ShellState& shell_;

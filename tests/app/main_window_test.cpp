@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
@@ -13,6 +14,8 @@
 
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_export_dialog.h"
+#include "platform/qt_file_dialogs.h"
 #include "platform/recording_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/colours.h"
@@ -75,6 +78,62 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
       EXPECT_EQ(actions[i]->data().toInt(), items[i].id);
     }
   }
+}
+
+// Each shortcut chooses its entry from every window of the program: the main window, a plot
+// window and a data window's list and edit box. The menus show it beside the entry's text, which
+// stays.
+TEST_F(MainWindowTest, ShortcutsChooseTheirEntriesFromEveryWindow) {
+  setFileDialogHook([](QFileDialog&) { return QString(); });
+  setExportDialogHook([](QString&, ExportFormat&) { return false; });
+  struct Case {
+    const char* keys;
+    MenuCommand command;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"Ctrl+O", MenuCommand::OpenSheets, "&Open sheets..."},
+      {"Ctrl+S", MenuCommand::SaveSheets, "&Save sheets"},
+      {"Ctrl+Shift+S", MenuCommand::SaveSheetsAs, "Save sheets &as..."},
+      {"Ctrl+P", MenuCommand::Print, "&Print"},
+      {"Ctrl+E", MenuCommand::Export, "&Export..."},
+      {"Ctrl+Q", MenuCommand::Exit, "E&xit"},
+  };
+  choose(MenuCommand::Fdata);
+  QWidget* list = dataWindow(MenuCommand::Fdata)->controls().list();
+  QWidget* edit = dataWindow(MenuCommand::Fdata)->controls().edit();
+  QWidget* plot = openPlot();
+  QWidget* const windows[] = {main.get(), plot, list, edit};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    QAction* action = main->commandAction(c.command);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.keys)));
+    EXPECT_EQ(action->text(), c.text);
+    // Exit is tried last, and once: it ends the program. Under the X11 key scheme a line edit
+    // takes Ctrl+E itself, for the end of the line.
+    for (QWidget* window : windows) {
+      if (c.command == MenuCommand::Exit && window != plot) continue;
+      if (c.command == MenuCommand::Export && window == edit) continue;
+      SCOPED_TRACE(window->window()->windowTitle().toStdString());
+      window->activateWindow();
+      window->setFocus();
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return QApplication::activeWindow() == window->window(); }));
+      QSignalSpy chosen(action, &QAction::triggered);
+      QTest::keySequence(window, action->shortcut());
+      QApplication::processEvents();
+      EXPECT_EQ(chosen.count(), 1);
+    }
+  }
+  EXPECT_EQ(main->quitCode(), 0);
+  // Fdata, Gdata, Screen and Help have none.
+  for (MenuCommand none :
+       {MenuCommand::Fdata, MenuCommand::Gdata, MenuCommand::Screen, MenuCommand::Help}) {
+    EXPECT_TRUE(main->commandAction(none)->shortcut().isEmpty());
+  }
+  setFileDialogHook({});
+  setExportDialogHook({});
 }
 
 TEST_F(MainWindowTest, PopupsOpenOwnedAtTheSamePlace) {
