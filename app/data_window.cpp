@@ -174,9 +174,10 @@ bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control)
   if (control == 0) return false;
   DataControls& controls = *data.controls;
   if (control == data.listBox) {
-    if (notification != kListDoubleClicked) return true;
+    if (notification != kListDoubleClicked && notification != kListEntered) return true;
     const int selected = controls.selection();
-    // A double-click always selects a line; without one the edit box keeps its line.
+    // A double-click always selects a line, and Enter comes on the current one; without one the
+    // edit box keeps its line.
     if (selected < 0 || selected >= controls.lineCount()) return true;
     data.selectedIndex = selected;
     controls.lineText(selected, data.text, kDataTextSize);

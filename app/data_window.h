@@ -19,9 +19,10 @@ using ControlHandle = int;
 constexpr int kListDoubleClicked = 2;  // LBN_DBLCLK
 constexpr int kEditUpdated = 0x400;    // EN_UPDATE
 constexpr int kButtonClicked = 0;      // BN_CLICKED
-// Enter pressed in the edit box. The window system sends no notification of its own for it, so
-// the code lies outside the ones it uses.
+// Enter pressed in the edit box, and on a list line. The window system sends no notification
+// of its own for them, so the codes lie outside the ones it uses.
 constexpr int kEditEntered = 0x7E00;
+constexpr int kListEntered = 0x7E01;
 
 // The controls of one data window: a list box, an edit box and a push button, children of the
 // window, plus what the layout needs to know of the window.

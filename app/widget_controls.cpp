@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QToolTip>
 #include <cstring>
@@ -28,6 +29,26 @@ void copyOut(const QString& text, char* buffer, int size) {
   std::memcpy(buffer, bytes.constData(), length);
   buffer[length] = '\0';
 }
+
+// Enter or Return on the list, which the list itself only passes on, reported instead.
+class EnterKeyFilter : public QObject {
+ public:
+  EnterKeyFilter(QObject* parent, std::function<void()> entered)
+      : QObject(parent), entered_(std::move(entered)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    entered_();
+    return true;
+  }
+
+ private:
+  std::function<void()> entered_;
+};
 
 }  // namespace
 
@@ -69,6 +90,8 @@ ControlHandle WidgetControls::createListBox(const Rect& rect) {
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QObject::connect(list_, &QListWidget::itemDoubleClicked, window_,
                    [this, handle](QListWidgetItem*) { notify_(kListDoubleClicked, handle); });
+  list_->installEventFilter(
+      new EnterKeyFilter(list_, [this, handle] { notify_(kListEntered, handle); }));
   place(list_, rect);
   return handle;
 }

@@ -190,6 +190,24 @@ TEST_F(DataWindowTest, TypingRewritesTheListLineButNotTheSheet) {
   EXPECT_STREQ(fdata.rows[1].name, "a   ");
 }
 
+// A double-click and Enter on a list line both load that line into the edit box.
+TEST_F(DataWindowTest, DoubleClickAndEnterLoadTheSelectedLine) {
+  for (const int notification : {kListDoubleClicked, kListEntered}) {
+    SCOPED_TRACE(notification);
+    FakeControls fresh;
+    DataWindow data = newDataWindow(7, fresh);
+    buildDataWindow(data, fdata, SheetKind::Fdata, *lineCheck);
+    fresh.selected = 6;
+    EXPECT_TRUE(dataWindowNotify(data, notification, data.listBox));
+    EXPECT_EQ(data.selectedIndex, 6);
+    EXPECT_EQ(fresh.editContents, "y1   = sin(a*x)");
+    fresh.selected = -1;  // no line: the edit box keeps its own
+    EXPECT_TRUE(dataWindowNotify(data, notification, data.listBox));
+    EXPECT_EQ(data.selectedIndex, 6);
+    EXPECT_EQ(fresh.editContents, "y1   = sin(a*x)");
+  }
+}
+
 TEST_F(DataWindowTest, SingleClickDoesNotMoveTheLineBeingEdited) {
   DataWindow data = open(fdata);
   controls.selected = 3;

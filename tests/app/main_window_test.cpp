@@ -361,6 +361,32 @@ TEST_F(MainWindowTest, ChoosingAnOpenDataWindowBringsItToTheFront) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == fdata; }, 1000));
 }
 
+// Enter on a list line loads it into the edit box, as a double-click does: after a click, or
+// after moving to the line with the arrow keys; the keypad's Enter does the same.
+TEST_F(MainWindowTest, EnterOnAListLineLoadsIt) {
+  choose(MenuCommand::Fdata);
+  PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
+  ASSERT_NE(fdata, nullptr);
+  QListWidget* list = fdata->controls().list();
+  QLineEdit* edit = fdata->controls().edit();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(6)).center());
+  EXPECT_EQ(edit->text().toStdString(), "a    = 1") << "a click only selects";
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(edit->text().toStdString(), "y1   = sin(a*x)");
+
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(edit->text().toStdString(), "y1   = sin(a*x)");
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(edit->text().toStdString(), "e    = 1");
+  // Typing now rewrites the line loaded.
+  edit->selectAll();
+  QTest::keyClicks(edit, "e    = 3");
+  EXPECT_EQ(list->item(4)->text().toStdString(), "e    = 3");
+  EXPECT_EQ(list->item(6)->text().toStdString(), "y1   = sin(a*x)");
+}
+
 TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   choose(MenuCommand::Gdata);
   PopupWindow* gdata = dataWindow(MenuCommand::Gdata);
