@@ -30,7 +30,8 @@ void copyOut(const QString& text, char* buffer, int size) {
   buffer[length] = '\0';
 }
 
-// Enter or Return on the list, which the list itself only passes on, reported instead.
+// Enter or Return on the list. The list reports it only as an activation, which a double-click
+// (and on some desktops a single click) reports as well; the filter reports the key alone.
 class EnterKeyFilter : public QObject {
  public:
   EnterKeyFilter(QObject* parent, std::function<void()> entered)
