@@ -29,7 +29,7 @@ void copyText(char* target, int size, const char* source) {
 
 DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int scrollBarWidth,
                             int editHeight) {
-  int longest = static_cast<int>(std::strlen(sheet.rows[0].line));
+  int longest = static_cast<int>(std::strlen(sheet.rows[kHeaderRow].line));
   const int rows = listedRows(sheet);
   for (int i = 1; i <= rows; ++i) {
     const int length = static_cast<int>(std::strlen(sheet.rows[i].line));

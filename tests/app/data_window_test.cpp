@@ -59,8 +59,8 @@ TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
     ASSERT_EQ(fresh.lineCount(), c.lines);
     for (int i = 0; i < c.lines; ++i) EXPECT_EQ(fresh.lines[i], c.sheet.rows[i + 1].line);
     EXPECT_EQ(fresh.selected, 0);
-    EXPECT_EQ(fresh.editContents, c.sheet.rows[1].line);
-    EXPECT_STREQ(data.text, c.sheet.rows[1].line);
+    EXPECT_EQ(fresh.editContents, c.sheet.rows[kFirstDataRow].line);
+    EXPECT_STREQ(data.text, c.sheet.rows[kFirstDataRow].line);
     EXPECT_TRUE(data.open);
     EXPECT_EQ(data.sheet, &c.sheet);
     EXPECT_TRUE(fresh.fixedFont);
@@ -117,7 +117,7 @@ TEST_F(DataWindowTest, LayoutMakesRoomForATallerEditBox) {
 }
 
 TEST_F(DataWindowTest, LayoutGrowsWithAnEditedLine) {
-  setRowLine(fdata.rows[7], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
+  setRowLine(fdata.rows[kFdataY1], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
   const DataLayout layout = dataWindowLayout(fdata, TextMetrics{7, 16}, 17, 16);
   EXPECT_EQ(layout.listBox.right - layout.listBox.left, 17 + 7 * 24);
 }
@@ -182,12 +182,12 @@ TEST_F(DataWindowTest, TypingRewritesTheListLineButNotTheSheet) {
   EXPECT_EQ(controls.lines[0], "a    = 2");
   EXPECT_EQ(controls.lines[1], "b    = 1");
   EXPECT_EQ(controls.selected, 0);
-  EXPECT_STREQ(fdata.rows[1].value, "1");
+  EXPECT_STREQ(fdata.rows[kFdataA].value, "1");
 
   EXPECT_TRUE(dataWindowNotify(data, kButtonClicked, data.updateButton));
-  EXPECT_STREQ(fdata.rows[1].line, "a    = 2");
-  EXPECT_STREQ(fdata.rows[1].value, "2");
-  EXPECT_STREQ(fdata.rows[1].name, "a   ");
+  EXPECT_STREQ(fdata.rows[kFdataA].line, "a    = 2");
+  EXPECT_STREQ(fdata.rows[kFdataA].value, "2");
+  EXPECT_STREQ(fdata.rows[kFdataA].name, "a   ");
 }
 
 // A double-click and Enter on a list line both load that line into the edit box.
@@ -255,7 +255,7 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
   EXPECT_EQ(controls.closed, 1);
   EXPECT_FALSE(data.open);
   EXPECT_EQ(data.selectedIndex, 0);
-  EXPECT_STREQ(gdata.rows[2].value, "20");
+  EXPECT_STREQ(gdata.rows[kGdataX1].value, "20");
 
   FakeControls again;
   DataWindow reopened = newDataWindow(8, again);
@@ -317,7 +317,7 @@ TEST_F(DataWindowTest, RejectedLinesShowTheCalculatorsMessage) {
   EXPECT_EQ(controls.editTip, "Unknown Function at column 14");
   // Neither the list's text nor the sheet changes because of a hint.
   EXPECT_EQ(controls.lines[7], "y2   = foo(x)");
-  EXPECT_STREQ(fdata.rows[kFdataY1 + 1].line, "y2   = sin(2*x)");
+  EXPECT_STREQ(fdata.rows[kFdataY2].line, "y2   = sin(2*x)");
 }
 
 TEST_F(DataWindowTest, GdataLinesGetNoHints) {

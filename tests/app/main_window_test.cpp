@@ -265,10 +265,11 @@ TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   edit->selectAll();
   QTest::keyClicks(edit, "y1   = 1.5");
   EXPECT_EQ(list->item(6)->text().toStdString(), "y1   = 1.5");
-  EXPECT_STREQ(shell->fdata.rows[7].line, "y1   = sin(a*x)") << "only \"u\" stores the lines";
+  EXPECT_STREQ(shell->fdata.rows[kFdataY1].line, "y1   = sin(a*x)")
+      << "only \"u\" stores the lines";
 
   QTest::mouseClick(fdata->controls().button(), Qt::LeftButton);
-  EXPECT_STREQ(shell->fdata.rows[7].line, "y1   = 1.5");
+  EXPECT_STREQ(shell->fdata.rows[kFdataY1].line, "y1   = 1.5");
 
   PopupWindow* plot = openPlot();
   click(plot, middle(plot));
@@ -397,7 +398,7 @@ TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   const WindowHandle closed = gdata->handle();
   gdata->close();
   QApplication::processEvents();
-  EXPECT_STREQ(shell->gdata.rows[1].value, "-5");
+  EXPECT_STREQ(shell->gdata.rows[kGdataX0].value, "-5");
   EXPECT_FALSE(shell->gdataEditor);
 
   choose(MenuCommand::Gdata);
@@ -424,8 +425,8 @@ TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero)
   EXPECT_EQ(code, 0);
   EXPECT_EQ(main->quitCode(), 0);
   EXPECT_FALSE(main->isVisible());
-  EXPECT_STREQ(shell->fdata.rows[1].value, "2");
-  EXPECT_STREQ(shell->gdata.rows[1].value, "1");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].value, "2");
+  EXPECT_STREQ(shell->gdata.rows[kGdataX0].value, "1");
   EXPECT_FALSE(shell->fdataEditor);
   EXPECT_FALSE(shell->gdataEditor);
 }
@@ -437,7 +438,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
   QTest::keyClicks(edit, "a    = 7");
   main->close();
   EXPECT_EQ(main->quitCode(), 0);
-  EXPECT_STREQ(shell->fdata.rows[1].value, "7");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].value, "7");
 }
 
 // A printer that keeps its one page as a trace.

@@ -204,8 +204,8 @@ TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lines[0], "a    = 1");
 
   controlNotified(shell, shell.gdataWindow, gdata.button, kButtonClicked);
-  EXPECT_STREQ(shell.gdata.rows[1].value, "-5");
-  EXPECT_STREQ(shell.fdata.rows[1].value, "1");
+  EXPECT_STREQ(shell.gdata.rows[kGdataX0].value, "-5");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "1");
 }
 
 TEST_F(ShellRoutingTest, ResizingADataWindowFitsItsControlsOnly) {
@@ -232,7 +232,7 @@ TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_EQ(shell.fdataWindow, first);  // the handle outlives its window
   EXPECT_EQ(controls.closed, 1);
-  EXPECT_STREQ(shell.fdata.rows[1].value, "3");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "3");
 
   commandChosen(shell, MenuCommand::Fdata);
   const WindowHandle second = shell.fdataWindow;
@@ -419,8 +419,8 @@ TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
   commandChosen(shell, MenuCommand::Exit);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_FALSE(host.mainAlive);
-  EXPECT_STREQ(shell.fdata.rows[6].value, "3");
-  EXPECT_STREQ(shell.gdata.rows[5].value, "50");
+  EXPECT_STREQ(shell.fdata.rows[kFdataNf].value, "3");
+  EXPECT_STREQ(shell.gdata.rows[kGdataN].value, "50");
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_FALSE(shell.gdataEditor);
   EXPECT_FALSE(shell.currentSurface);
