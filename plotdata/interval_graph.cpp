@@ -106,8 +106,8 @@ bool calculatorTakes(Calculator& calc, const ParamSheet& fdata, int graphIndex) 
 std::unique_ptr<IntervalGraph> IntervalGraph::compile(const ParamSheet& fdata, int graphIndex) {
   if (graphIndex < 1 || graphIndex > 5) return nullptr;
   std::string parameters;
-  for (int row = kFdataA; row < kFdataNf; ++row) parameters += textLine(fdata.rows[row]) + ",";
-  const std::string formula = textLine(fdata.rows[kFdataNf + graphIndex]);
+  for (int row = kFdataA; row <= kFdataE; ++row) parameters += textLine(fdata.rows[row]) + ",";
+  const std::string formula = textLine(fdata.rows[kFdataY1 + graphIndex - 1]);
 
   IntervalProgram parameterProgram;
   if (parameterProgram.compile(parameters.c_str()) != CompileOutcome::Compiled) return nullptr;

@@ -34,7 +34,7 @@ struct CompileCase {
 TEST(IntervalGraphCompile, WhichGraphsAreEnclosed) {
   const CompileCase cases[] = {
       {"the default sheet", kFdataY1, "y1   = sin(a*x)", 1, true},
-      {"the default sheet's fifth graph", kFdataY1 + 4, "y5   = sin(5*x)", 5, true},
+      {"the default sheet's fifth graph", kFdataY5, "y5   = sin(5*x)", 5, true},
       {"no such graph", kFdataY1, "y1   = sin(a*x)", 0, false},
       {"no such graph", kFdataY1, "y1   = sin(a*x)", 6, false},
       {"a line comment", kFdataY1, "y1   = sin(x) // wave", 1, true},
@@ -52,13 +52,13 @@ TEST(IntervalGraphCompile, WhichGraphsAreEnclosed) {
       {"nesting the calculator's stack refuses", kFdataY1,
        "y1   = " + repeated("(", 31) + "x" + repeated(")", 31), 1, false},
       {"a parameter line that reads x", kFdataA, "a    = x", 1, false},
-      {"a parameter line that assigns x", kFdataA + 4, "e    = 1, x = 2", 1, false},
+      {"a parameter line that assigns x", kFdataE, "e    = 1, x = 2", 1, false},
       {"a parameter read before its line", kFdataA, "a    = b + 1", 1, false},
-      {"a parameter from one before it", kFdataA + 1, "b    = 2*a", 1, true},
+      {"a parameter from one before it", kFdataB, "b    = 2*a", 1, true},
       {"a parameter line that fails", kFdataA, "a    = 1/0", 1, false},
-      {"a parameter line's variable sorting after y1", kFdataA + 4, "e    = 1, z = 5", 1, false},
-      {"a parameter line's variable sorting before y1", kFdataA + 4, "e    = 1, q = 5", 1, true},
-      {"a parameter line with a comment", kFdataA + 4, "e    = 1 // one", 1, true},
+      {"a parameter line's variable sorting after y1", kFdataE, "e    = 1, z = 5", 1, false},
+      {"a parameter line's variable sorting before y1", kFdataE, "e    = 1, q = 5", 1, true},
+      {"a parameter line with a comment", kFdataE, "e    = 1 // one", 1, true},
   };
   for (const CompileCase& c : cases) {
     SCOPED_TRACE(std::string(c.why) + ": " + c.line);
@@ -133,7 +133,7 @@ TEST(IntervalGraphOracle, EnclosuresHoldTheSamplersValues) {
   for (const SheetCase& s : kSheets) {
     Sheets sheets;
     setRowLine(sheets.fdata.rows[kFdataY1], s.formula);
-    setRowLine(sheets.fdata.rows[kFdataA + 1], s.b);
+    setRowLine(sheets.fdata.rows[kFdataB], s.b);
     auto graph = IntervalGraph::compile(sheets.fdata, 1);
     ASSERT_NE(graph, nullptr) << s.formula;
     CurveSampler sampler(sheets.fdata, *calc);
