@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "calc/builtins.h"
+#include "calc/calculator.h"
 #include "calc/interval_builtins.h"
 #include "calc/interval_program.h"
 #include "tests/calc/oracle/interval_oracle.h"
@@ -179,8 +182,13 @@ bool closeOutside(double bound, double exact, bool below) {
 }
 
 TEST(IntervalEnclosures, HandCases) {
+  auto calc = std::make_unique<Calculator>();
   for (const EnclosureCase& c : kCases) {
     SCOPED_TRACE(std::string(c.text) + " over [" + exactText(c.lo) + ", " + exactText(c.hi) + "]");
+    // The calculator's values at the ends and the middle are in the sets, whatever else.
+    IntervalOracle oracle(*calc, c.text);
+    oracle.enclose(c.lo, c.hi);
+    for (double point : {c.lo, c.lo + (c.hi - c.lo) / 2, c.hi}) EXPECT_EQ(oracle.check(point), "");
     IntervalProgram program;
     ASSERT_EQ(program.compile(c.text), CompileOutcome::Compiled);
     const int x = program.slotOf("x");
