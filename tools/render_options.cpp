@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "plotdata/quoted_input.h"
 #include "plotdata/sheet_file.h"
 
 namespace curvix {
@@ -9,7 +10,7 @@ namespace curvix {
 namespace {
 
 std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
+  return quotedInput(text);
 }
 
 // [first, last) holds only decimal digits and at most 9 of them, so that the value fits an int
@@ -208,6 +209,11 @@ bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::strin
     return false;
   }
   applyRowSettings(options);
+  const char* steps = sheets.gdata.rows[kGdataN].value;
+  if (readInteger(steps) > kMaxSteps) {
+    error = "bad n " + quoted(steps) + ": at most " + std::to_string(kMaxSteps) + " steps a graph";
+    return false;
+  }
   return true;
 }
 

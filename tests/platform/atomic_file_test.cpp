@@ -20,6 +20,7 @@
 
 #include "tests/device_node.h"
 #include "tests/scratch_folder.h"
+#include "tests/write_watch.h"
 
 namespace curvix {
 
@@ -302,41 +303,6 @@ pid_t startChild(Body body) {
   const pid_t child = fork();
   if (child == 0) _exit(body());
   return child;
-}
-
-// Whether the process has a file open in the folder: the new content of a write under way, with a
-// name there or none.
-bool hasFileOpenIn(pid_t pid, const std::string& folder) {
-  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-  DIR* dir = opendir(fds.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (const dirent* entry = readdir(dir)) {
-    char link[4096];
-    const ssize_t length = readlink((fds + "/" + entry->d_name).c_str(), link, sizeof link - 1);
-    if (length > 0 && std::string(link, std::size_t(length)).rfind(folder + "/", 0) == 0) {
-      found = true;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-// Stops the child as soon as it has a file open in the folder while the target still holds
-// `old`: a write caught between its first byte and its rename. False, with the child ended, when
-// the write ran to its end first.
-bool stopWhileWriting(pid_t child, const std::string& folder, const std::string& target,
-                      const std::string& old) {
-  int status = 0;
-  while (!hasFileOpenIn(child, folder)) {
-    if (waitpid(child, &status, WNOHANG) == child) return false;
-  }
-  kill(child, SIGSTOP);
-  if (waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status)) return false;
-  if (hasFileOpenIn(child, folder) && fileContents(target) == old) return true;
-  kill(child, SIGCONT);
-  waitpid(child, &status, 0);
-  return false;
 }
 
 // What the program does with the signal before the write.

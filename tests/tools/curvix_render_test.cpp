@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,8 @@
 
 #include "run_program.h"
 #include "tests/device_node.h"
+#include "tests/fifo_writers.h"
+#include "tests/write_watch.h"
 
 namespace curvix {
 
@@ -132,6 +135,18 @@ const std::vector<ExitCase> kExitCases = {
     {{"--fdata", "a=" + kLongValue112 + "1"}, 2, "is too long: at most 112 characters", 0, 0},
     {{"--gdata", "title=" + std::string(107, 't')}, 0, "", 640, 480},
     {{"--gdata", "title=" + std::string(108, 't')}, 2, "at most 107 characters", 0, 0},
+    // n is at most 10^9, wherever it comes from; with no graph the largest n plots at once.
+    {{"--fdata", "nf=0", "--gdata", "n=1000000000"}, 0, "", 640, 480},
+    {{"--gdata", "n=1000000001"},
+     2,
+     "bad n \"1000000001\": at most 1000000000 steps a graph",
+     0,
+     0},
+    {{"--gdata", "n=2147483648"}, 2, "bad n \"2147483648\"", 0, 0},
+    // Messages quote at most 60 bytes of what was given, with controls and bytes above 126
+    // escaped.
+    {{"--fdata", "\x1b[31mred\r=1"}, 2, "unknown fdata row \"\\x1b[31mred\\r\" (rows: ", 0, 0},
+    {{"--size", std::string(61, '9')}, 2, "bad size \"" + std::string(60, '9') + "...\":", 0, 0},
     {{"--colour"}, 2, "unknown option \"--colour\"", 0, 0},
     {{"-s", "640x480"}, 2, "unknown option \"-s\"", 0, 0},
     {{"--fdata"}, 2, "", 0, 0},  // the output name is taken as the value: no output is left
@@ -595,8 +610,21 @@ TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
     std::vector<std::string> args;
     std::string err;
   };
+  const std::string huge = path("huge.curvix");
+  {
+    std::ofstream file(huge, std::ios::binary);
+    file << "# curvix sheets 1\n[gdata]\nn = 1000000001\n";
+  }
+  const std::string fifo = path("fifo.curvix");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const FifoWriters writers(fifo);
   const SheetsCase cases[] = {
       {{"--sheets", bad}, "curvix-render: " + bad + ":5: unknown row \"z1\"\n"},
+      {{"--sheets", huge},
+       "curvix-render: bad n \"1000000001\": at most 1000000000 steps a graph\n"},
+      {{"--sheets", huge, "--gdata", "n=1000000000", "--fdata", "nf=0"}, ""},
+      // A FIFO would wait for a writer: it is refused before it is opened.
+      {{"--sheets", fifo}, "curvix-render: " + fifo + ": not a regular file\n"},
       {{"--sheets=" + path("none.curvix")},
        "curvix-render: " + path("none.curvix") + ": cannot read: No such file or directory\n"},
       {{"--sheets", ""}, "curvix-render: the sheet file name is empty\n"},
@@ -606,9 +634,10 @@ TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
     std::vector<std::string> args = c.args;
     args.push_back(path("out.png"));
     const ToolRun run = render(args);
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 2);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(exists(path("out.png")));
+    EXPECT_EQ(exists(path("out.png")), c.err.empty());
+    unlink(path("out.png").c_str());
   }
   const ToolRun twice = render({"--sheets", bad, "--sheets", bad, path("out.png")});
   EXPECT_EQ(twice.exitCode, 2);
@@ -768,6 +797,134 @@ TEST_F(RenderTool, ProgressOnATerminalOnly) {
   EXPECT_EQ(shown.find('\n'), std::string::npos) << "one line, rewritten";
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), '\r') << "erased at the end";
+}
+
+// Reads what is left in the pipe until its writer is gone.
+void drain(int fd) {
+  char buffer[65536];
+  while (read(fd, buffer, sizeof buffer) > 0) {
+  }
+}
+
+// A stop signal while the plot is drawn, here while the trace waits on a full pipe that nobody
+// reads: the run ends with 128 and the signal's number and one line, and writes no picture.
+TEST_F(RenderTool, StopSignalWhilePlottingWritesNothing) {
+  struct StopCase {
+    int signal;
+    int exitCode;
+    std::string err;
+  };
+  const StopCase cases[] = {
+      {SIGINT, 130, "curvix-render: interrupted; nothing was written\n"},
+      {SIGTERM, 143, "curvix-render: terminated; nothing was written\n"},
+      {SIGHUP, 129, "curvix-render: hung up; nothing was written\n"},
+  };
+  const std::string out = path("out.png");
+  const std::string errPath = path("err.txt");
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t pid =
+        startProgram(kRender, {"--trace", "--gdata", "n=200000", out}, ends[1], errPath);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    const int capacity = fcntl(ends[0], F_GETPIPE_SZ);
+    int held = 0;
+    while (ioctl(ends[0], FIONREAD, &held) == 0 && held < capacity) {
+      int status = 0;
+      ASSERT_NE(waitpid(pid, &status, WNOHANG), pid) << "ended before its trace filled the pipe";
+      std::this_thread::yield();
+    }
+    kill(pid, c.signal);
+    drain(ends[0]);
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping";
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_EQ(slurp(errPath), c.err);
+    EXPECT_FALSE(exists(out));
+  }
+}
+
+// A stop signal while the picture is being written, caught with SIGSTOP before it is in place:
+// the run ends with the signal's status and line, the earlier file stays as it was, and nothing
+// else is left beside it. SIGKILL, which nothing can hold, leaves nothing either.
+TEST_F(RenderTool, StopSignalWhileWritingKeepsTheEarlierFile) {
+  struct StopCase {
+    int signal;
+    int exitCode;  // -1: ended by the signal
+    std::string err;
+  };
+  const StopCase cases[] = {
+      {SIGINT, 130, "curvix-render: interrupted; nothing was written\n"},
+      {SIGTERM, 143, "curvix-render: terminated; nothing was written\n"},
+      {SIGHUP, 129, "curvix-render: hung up; nothing was written\n"},
+      {SIGKILL, -1, ""},
+  };
+  const std::string folder = path("out");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string out = folder + "/plot.svg";
+  const std::string errPath = path("err.txt");
+  const int sink = open("/dev/null", O_WRONLY);
+  ASSERT_GE(sink, 0);
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    bool caught = false;
+    int status = 0;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      putFile(out, "earlier");
+      // About 3.6 MB of SVG.
+      const pid_t pid = startProgram(kRender, {"--gdata", "n=300000", out}, sink, errPath);
+      ASSERT_GT(pid, 0);
+      caught = stopWhileWriting(pid, folder, out, "earlier");
+      if (!caught) continue;
+      kill(pid, c.signal);
+      kill(pid, SIGCONT);
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    ASSERT_TRUE(caught) << "every write ended before it could be stopped";
+    if (c.exitCode < 0) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping";
+      EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+      EXPECT_EQ(slurp(errPath), c.err);
+    }
+    EXPECT_EQ(slurp(out), "earlier");
+    EXPECT_EQ(listing(folder), "plot.svg ");
+  }
+  close(sink);
+}
+
+// A reader that went away before the run wrote to it: the write fails (EPIPE) instead of SIGPIPE
+// ending the run without a word, and the run says so in one line, with status 2 and no picture.
+TEST_F(RenderTool, ClosedPipeIsAFailedWrite) {
+  const std::string out = path("out.png");
+  const std::string errPath = path("err.txt");
+  const std::string broken = "Broken pipe\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--trace", out}, "curvix-render: cannot write the trace to standard output: " + broken},
+      {{"--format", "png", "-"}, "curvix-render: cannot write to standard output: " + broken},
+      {{"--help"}, "curvix-render: cannot write to standard output: " + broken},
+  };
+  for (const auto& [args, err] : cases) {
+    SCOPED_TRACE(args[0]);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const pid_t pid = startProgram(kRender, args, ends[1], errPath);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(errPath), err);
+    EXPECT_FALSE(exists(out));
+  }
 }
 
 }  // namespace
