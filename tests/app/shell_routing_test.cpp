@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +32,7 @@ class FakeWindow : public Window {
   bool askYesNo(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
     if (whileBoxIsOpen) whileBoxIsOpen();
-    return false;  // declines printing
+    return answer;
   }
   void showNote(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
@@ -42,6 +43,8 @@ class FakeWindow : public Window {
   // Runs while a question or a note is shown, as messages for other windows are dispatched
   // meanwhile.
   std::function<void()> whileBoxIsOpen;
+  // The answer to every question; no declines printing.
+  bool answer = false;
   int taken = 0, released = 0;
   std::vector<std::string> questions;
 };
@@ -70,6 +73,7 @@ class FakeHost : public ShellHost {
     windowResized(shell, handle);  // a new window is sized when shown
     return handle;
   }
+  void bringToFront(WindowHandle window) override { broughtToFront.push_back(window); }
   void closeWindow(WindowHandle window) override {
     if (window == kMain) {
       for (auto& [handle, popup] : popups) destroy(handle);
@@ -112,11 +116,12 @@ class FakeHost : public ShellHost {
   bool mainAlive = true;
   WindowHandle next = 2;
   std::string helpShown;
+  std::vector<WindowHandle> broughtToFront;
   int quitCode = -1;
   Printers* printerAccess = nullptr;
 };
 
-// A default printer that is never printed on: the tests decline it.
+// A default printer that is never printed on: the tests decline it, or it does not open.
 class NamedPrinter : public Printers {
  public:
   bool defaultPrinterName(char* buffer, int size) override {
@@ -150,7 +155,7 @@ TEST_F(ShellRoutingTest, HelpShowsTheTextUnderItsCaption) {
   EXPECT_EQ(host.helpShown, std::string("Curvix |") + helpText);
 }
 
-TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
+TEST_F(ShellRoutingTest, HelpTextHasFourteenLinesInSixGroups) {
   const std::string text = helpText;
   EXPECT_NE(text.back(), '\n');
   std::vector<std::string> groups;
@@ -160,9 +165,9 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
     if (end == std::string::npos) break;
     start = end + 3;
   }
-  ASSERT_EQ(groups.size(), 5u);
-  const size_t lines[] = {5, 3, 2, 2, 1};
-  for (size_t g = 0; g < 5; ++g) {
+  ASSERT_EQ(groups.size(), 6u);
+  const size_t lines[] = {5, 3, 2, 2, 1, 1};
+  for (size_t g = 0; g < 6; ++g) {
     size_t count = 1;
     for (size_t at = groups[g].find('\n'); at != std::string::npos;
          at = groups[g].find('\n', at + 2)) {
@@ -172,7 +177,16 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
     }
     EXPECT_EQ(count, lines[g]) << groups[g];
   }
-  EXPECT_EQ(groups[4], "Curvix v(1.2)");
+  EXPECT_EQ(groups[5], "Curvix v(1.2)");
+  // The guide's line names the file that the install puts there.
+  const std::string guide = "share/doc/curvix/guide.md";
+  EXPECT_EQ(groups[4].rfind("Guide\t", 0), 0u) << groups[4];
+  EXPECT_NE(groups[4].find(" " + guide + " "), std::string::npos) << groups[4];
+  std::ifstream installed(CURVIX_SOURCE_DIR "/tests/install/installed_files.txt");
+  std::string line;
+  bool listed = false;
+  while (std::getline(installed, line)) listed = listed || line == guide;
+  EXPECT_TRUE(listed) << guide << " is not in tests/install/installed_files.txt";
 }
 
 TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
@@ -185,6 +199,9 @@ TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
   EXPECT_EQ(host.popup(shell.gdataWindow).controls.lineCount(), 13);
   EXPECT_EQ(shell.fdataEditor->window, shell.fdataWindow);
+  // The second Fdata brought the open window to the front instead.
+  EXPECT_EQ(host.broughtToFront, std::vector<WindowHandle>{shell.fdataWindow});
+  EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
 }
 
 TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
@@ -197,8 +214,22 @@ TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lines[0], "a    = 1");
 
   controlNotified(shell, shell.gdataWindow, gdata.button, kButtonClicked);
-  EXPECT_STREQ(shell.gdata.rows[1].value, "-5");
-  EXPECT_STREQ(shell.fdata.rows[1].value, "1");
+  EXPECT_STREQ(shell.gdata.rows[kGdataX0].value, "-5");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "1");
+}
+
+TEST_F(ShellRoutingTest, ResizingADataWindowFitsItsControlsOnly) {
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
+  FakeControls& fdata = host.popup(shell.fdataWindow).controls;
+  FakeControls& gdata = host.popup(shell.gdataWindow).controls;
+  const Rect gdataList = gdata.listPlace;
+  fdata.client = Size{500, 400};
+  gdata.client = Size{500, 400};
+  windowResized(shell, shell.fdataWindow);
+  EXPECT_EQ(fdata.listPlace, (Rect{7, 48, 493, 393}));
+  EXPECT_EQ(fdata.editPlace, (Rect{7, 8, 493, 24}));
+  EXPECT_EQ(gdata.listPlace, gdataList);
 }
 
 TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
@@ -211,7 +242,7 @@ TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_EQ(shell.fdataWindow, first);  // the handle outlives its window
   EXPECT_EQ(controls.closed, 1);
-  EXPECT_STREQ(shell.fdata.rows[1].value, "3");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "3");
 
   commandChosen(shell, MenuCommand::Fdata);
   const WindowHandle second = shell.fdataWindow;
@@ -289,6 +320,8 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
+  NamedPrinter printer;  // declined: the plot goes onto the main window
+  host.printerAccess = &printer;
   const WindowHandle plot = openPlot();
   leftButtonDown(shell, plot);
   host.drawnOn(plot);
@@ -337,7 +370,38 @@ TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
   EXPECT_EQ(host.main.target.trace(), "");
   EXPECT_EQ(host.main.taken, 0);
   EXPECT_EQ(host.drawnOn(plot), "");
-  EXPECT_FALSE(shell.currentSurface);
+  // The plot window keeps its surface and its plot: the read-out follows the mouse.
+  EXPECT_TRUE(shell.currentSurface);
+  EXPECT_TRUE(shell.plot.plotted);
+  mouseMoved(shell, plot, 100, 100);
+  EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
+}
+
+// A printer that is chosen but does not open: the note comes after the main window was cleared,
+// and the plot window goes on as before the print, with or without a plot in it.
+TEST_F(ShellRoutingTest, APrinterThatDoesNotOpenLeavesThePlotWindowAsItWas) {
+  NamedPrinter printer;
+  host.printerAccess = &printer;
+  host.main.answer = true;
+  for (const bool plottedBefore : {true, false}) {
+    SCOPED_TRACE(plottedBefore);
+    host.main.questions.clear();
+    const WindowHandle plot = openPlot();
+    if (plottedBefore) leftButtonDown(shell, plot);
+    host.drawnOn(plot);
+    commandChosen(shell, MenuCommand::Print);
+    EXPECT_EQ(
+        host.main.questions,
+        (std::vector<std::string>{"Shall we print to |Office", "Notice|Colour ?",
+                                  "Note|The printer could not be opened; nothing was printed"}));
+    EXPECT_EQ(host.drawnOn(plot), "");
+    EXPECT_EQ(host.main.taken, host.main.released);
+    EXPECT_EQ(shell.plot.plotted, plottedBefore);
+    mouseMoved(shell, plot, 100, 100);
+    EXPECT_EQ(host.drawnOn(plot).find("x = ") != std::string::npos, plottedBefore);
+    leftButtonDown(shell, plot);
+    EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
+  }
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
@@ -365,8 +429,8 @@ TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
   commandChosen(shell, MenuCommand::Exit);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_FALSE(host.mainAlive);
-  EXPECT_STREQ(shell.fdata.rows[6].value, "3");
-  EXPECT_STREQ(shell.gdata.rows[5].value, "50");
+  EXPECT_STREQ(shell.fdata.rows[kFdataNf].value, "3");
+  EXPECT_STREQ(shell.gdata.rows[kGdataN].value, "50");
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_FALSE(shell.gdataEditor);
   EXPECT_FALSE(shell.currentSurface);
