@@ -200,7 +200,10 @@ Linked linkUnnamed(int fd, const std::string& name) {
   std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
   if (linkat(AT_FDCWD, proc, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return Linked::Done;
   if (errno == EEXIST) return Linked::Exists;
-  if (errno != ENOENT || access("/proc/self/fd", F_OK) == 0) return Linked::Failed;
+  if (const int code = errno; code != ENOENT || access("/proc/self/fd", F_OK) == 0) {
+    errno = code;
+    return Linked::Failed;
+  }
   if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return Linked::Done;
   if (errno == EEXIST) return Linked::Exists;
   return errno == EPERM || errno == ENOENT ? Linked::Impossible : Linked::Failed;
