@@ -1,5 +1,6 @@
 #include "app/data_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "plotdata/formula_check.h"
@@ -26,8 +27,9 @@ void copyText(char* target, int size, const char* source) {
 
 }  // namespace
 
-DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int scrollBarWidth) {
-  int longest = static_cast<int>(std::strlen(sheet.rows[0].line));
+DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int scrollBarWidth,
+                            int editHeight) {
+  int longest = static_cast<int>(std::strlen(sheet.rows[kHeaderRow].line));
   const int rows = listedRows(sheet);
   for (int i = 1; i <= rows; ++i) {
     const int length = static_cast<int>(std::strlen(sheet.rows[i].line));
@@ -41,6 +43,31 @@ DataLayout dataWindowLayout(const ParamSheet& sheet, TextMetrics metrics, int sc
   layout.listBox = place(cw, 3 * h, width, h * (rows + 1));
   layout.button = place(cw, 3 * h - static_cast<int>(1.1 * h), 2 * cw, h);
   layout.editBox = place(cw, 3 * h - static_cast<int>(2.5 * h), width, h);
+  if (editHeight <= h) return layout;
+
+  // A line of the edit box's font with the box's frame around it is taller than a line of the
+  // window's font: the box grows by half the difference upward (no higher than the top) and the
+  // rest downward.
+  Rect& edit = layout.editBox;
+  edit.top = std::max(0, edit.top - (editHeight - h) / 2);
+  edit.bottom = edit.top + editHeight;
+  const int overlap = edit.bottom - layout.button.top;
+  if (overlap > 0) {
+    for (Rect* below : {&layout.button, &layout.listBox}) {
+      below->top += overlap;
+      below->bottom += overlap;
+    }
+  }
+  return layout;
+}
+
+DataLayout fitDataLayout(const DataLayout& smallest, Size client) {
+  const int margin = smallest.listBox.left;
+  const int right = client.width - margin;
+  DataLayout layout = smallest;
+  layout.listBox.right = std::max(smallest.listBox.right, right);
+  layout.listBox.bottom = std::max(smallest.listBox.bottom, client.height - margin);
+  layout.editBox.right = std::max(smallest.editBox.right, right);
   return layout;
 }
 
@@ -58,8 +85,9 @@ void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind, Calcul
   data.sheet = &sheet;
   data.kind = kind;
   data.lineCheck = &lineCheck;
-  const DataLayout layout =
-      dataWindowLayout(sheet, data.textMetrics, controls.verticalScrollBarWidth());
+  data.smallest = dataWindowLayout(sheet, data.textMetrics, controls.verticalScrollBarWidth(),
+                                   controls.editBoxHeight());
+  const DataLayout layout = fitDataLayout(data.smallest, controls.clientSize());
   data.listBox = controls.createListBox(layout.listBox);
   data.updateButton = controls.createButton(data.buttonCaption, layout.button);
   data.editBox = controls.createEditBox(layout.editBox);
@@ -72,6 +100,14 @@ void buildDataWindow(DataWindow& data, ParamSheet& sheet, SheetKind kind, Calcul
   controls.setEditText(data.text);
   data.open = true;
   showLineChecks(data);
+}
+
+void fitDataWindow(DataWindow& data) {
+  if (!data.open) return;
+  DataControls& controls = *data.controls;
+  const DataLayout layout = fitDataLayout(data.smallest, controls.clientSize());
+  controls.moveListBox(layout.listBox);
+  controls.moveEditBox(layout.editBox);
 }
 
 void refillDataWindow(DataWindow& data) {
@@ -138,9 +174,10 @@ bool dataWindowNotify(DataWindow& data, int notification, ControlHandle control)
   if (control == 0) return false;
   DataControls& controls = *data.controls;
   if (control == data.listBox) {
-    if (notification != kListDoubleClicked) return true;
+    if (notification != kListDoubleClicked && notification != kListEntered) return true;
     const int selected = controls.selection();
-    // A double-click always selects a line; without one the edit box keeps its line.
+    // A double-click always selects a line, and Enter comes on the current one; without one the
+    // edit box keeps its line.
     if (selected < 0 || selected >= controls.lineCount()) return true;
     data.selectedIndex = selected;
     controls.lineText(selected, data.text, kDataTextSize);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -30,22 +31,24 @@ MainWindow::MainWindow(ShellState& shell)
   setWindowTitle(QStringLiteral("curvix"));
   setCentralWidget(canvas_);
 
-  // Exit and Help are commands on the bar itself; Data and Plot open menus.
+  // Exit and Help are commands on the bar itself; Data and Plot open menus, which show the
+  // shortcuts beside their entries.
   QMenuBar* bar = menuBar();
-  addCommand(bar, "E&xit", MenuCommand::Exit);
+  addCommand(bar, "E&xit", MenuCommand::Exit, Qt::CTRL | Qt::Key_Q);
   QMenu* data = bar->addMenu(QStringLiteral("&Data"));
   addCommand(data, "&Fdata", MenuCommand::Fdata);
   data->addSeparator();
   addCommand(data, "&Gdata", MenuCommand::Gdata);
   data->addSeparator();
-  addCommand(data, "&Open sheets...", MenuCommand::OpenSheets);
-  addCommand(data, "&Save sheets", MenuCommand::SaveSheets);
-  addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs);
+  addCommand(data, "&Open sheets...", MenuCommand::OpenSheets, Qt::CTRL | Qt::Key_O);
+  addCommand(data, "&Save sheets", MenuCommand::SaveSheets, Qt::CTRL | Qt::Key_S);
+  addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs,
+             Qt::CTRL | Qt::SHIFT | Qt::Key_S);
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", MenuCommand::Screen);
-  addCommand(plot, "&Print", MenuCommand::Print);
+  addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
   plot->addSeparator();
-  addCommand(plot, "&Export...", MenuCommand::Export);
+  addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
   plot->addSeparator();
   addCommand(plot, "E&xact curves", MenuCommand::ExactCurves);
   addCommand(bar, "&Help", MenuCommand::Help);
@@ -64,9 +67,16 @@ MainWindow::~MainWindow() {
   resetShell(shell_, nullptr);
 }
 
-void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command) {
+// A shortcut works in every window of the program, the popups included, as long as no box is
+// modal to the main window: the plot windows and the data windows have no menu of their own.
+void MainWindow::addCommand(QWidget* menu, const char* text, MenuCommand command,
+                            QKeySequence shortcut) {
   auto* action = new QAction(QString::fromLatin1(text), menu);
   action->setData(static_cast<int>(command));
+  if (!shortcut.isEmpty()) {
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
   connect(action, &QAction::triggered, this, [this, command] { commandChosen(shell_, command); });
   menu->addAction(action);
   commands_[command] = action;
@@ -99,6 +109,15 @@ void MainWindow::closeWindow(WindowHandle window) {
     return;
   }
   if (PopupWindow* open = popup(window)) open->close();
+}
+
+void MainWindow::bringToFront(WindowHandle window) {
+  PopupWindow* open = popup(window);
+  if (open == nullptr) return;
+  open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
+  open->show();
+  open->raise();
+  open->activateWindow();
 }
 
 Window* MainWindow::drawingWindow(WindowHandle window) {
@@ -153,8 +172,10 @@ void MainWindow::curvesChanged(CurveMode curves) {
   saveCurveMode(curves);
 }
 
+// The messages quote the line or the name they are about, which must not be broken where the box
+// wraps the text.
 void MainWindow::showMessage(const char* text) {
-  showNote(this, text, "curvix");
+  showQuotingNote(this, text, "curvix");
 }
 
 // The picture is drawn at the last plot window's client size and resolution, as a click there
@@ -175,7 +196,12 @@ void MainWindow::exportPlot() {
   QString error = QStringLiteral("there is not enough memory for the picture");
   if (picture.usable()) {
     TargetWindow window(&picture.target(), width, height);
-    if (!drawDetachedPlot(shell_, window)) return;
+    // The export's own plot, the first to start, says what is being written; the name is
+    // dropped after it, in case that plot never started.
+    progress_.nameNextPlot(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()));
+    const bool drawn = drawDetachedPlot(shell_, window);
+    progress_.nameNextPlot(QString());
+    if (!drawn) return;
     QByteArray bytes;
     if (picture.finish(bytes, error) && writeFileAtomically(path, bytes, error)) return;
   }

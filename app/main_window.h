@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
@@ -27,6 +28,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   WindowHandle mainWindow() override { return kMainWindowHandle; }
   WindowHandle createSubWindow(const char* title) override;
   void closeWindow(WindowHandle window) override;
+  void bringToFront(WindowHandle window) override;
   Window* drawingWindow(WindowHandle window) override;
   DataControls* dataControls(WindowHandle window) override;
   void showHelp(const char* text, const char* caption) override;
@@ -58,7 +60,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void addCommand(QWidget* menu, const char* text, MenuCommand command);
+  void addCommand(QWidget* menu, const char* text, MenuCommand command,
+                  QKeySequence shortcut = QKeySequence());
   void destroyWindow();
 
   ShellState& shell_;

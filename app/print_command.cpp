@@ -22,19 +22,19 @@ bool defaultPrinter(Printers* printers, char (&name)[kPrinterNameSize]) {
 
 }  // namespace
 
-void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request) {
+PrintEnd printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request) {
   char name[kPrinterNameSize] = {};
   // Looked up before anything is taken or drawn, so that the note is the whole answer.
   if (!defaultPrinter(printers, name)) {
     window.showNote("No default printer is set up", "Note");
-    return;
+    return PrintEnd::NoteOnly;
   }
   request.medium = Medium::Printer;
   request.page = nullptr;
   if (!window.askYesNo(name, "Shall we print to ")) {
     // Declined: the plot, laid out as on paper, goes onto the window.
     plotGraphs(surface, request);
-    return;
+    return PrintEnd::Plotted;
   }
   request.colour = window.askYesNo("Colour ?", "Notice") ? Colour::Full : Colour::BlackAndWhite;
   std::unique_ptr<PrintJob> job = printers->startJob(name);
@@ -42,7 +42,7 @@ void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotReq
     // The window is cleared as for any plot, and the note is then the whole answer.
     clearWindow(surface);
     window.showNote("The printer could not be opened; nothing was printed", "Note");
-    return;
+    return PrintEnd::NoteOnly;
   }
   request.page = job.get();
   plotGraphs(surface, request);
@@ -53,6 +53,7 @@ void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotReq
   } else {
     window.showNote("The printer could not finish the page; it may not have been printed", "Note");
   }
+  return PrintEnd::Plotted;
 }
 
 }  // namespace curvix

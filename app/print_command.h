@@ -9,8 +9,14 @@
 
 namespace curvix {
 
+// How a print request ended.
+enum class PrintEnd {
+  NoteOnly,  // with a note before anything was printed: no default printer, or it did not open
+  Plotted,   // the plot went onto the page, or onto the window when printing was declined
+};
+
 // Prints the plot of `request` (its medium, page and colour are set here) with `surface` on
 // `window`; without printer access there is no default printer.
-void printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request);
+PrintEnd printPlot(PlotSurface& surface, Window& window, Printers* printers, PlotRequest request);
 
 }  // namespace curvix

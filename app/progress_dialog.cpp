@@ -15,6 +15,8 @@ PlotProgressDialog::~PlotProgressDialog() = default;
 
 void PlotProgressDialog::begin(std::int64_t) {
   dialog_.reset();
+  label_ = nextLabel_.isEmpty() ? QStringLiteral("Plotting...") : nextLabel_;
+  nextLabel_.clear();
   timer_.start();
 }
 
@@ -22,8 +24,8 @@ bool PlotProgressDialog::proceed(std::int64_t done, std::int64_t total) {
   if (!dialog_) {
     if (timer_.elapsed() < delay_) return true;
     // Not modal: the other windows stay usable while the plot runs.
-    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Plotting..."),
-                                                QStringLiteral("Cancel"), 0, kSteps, owner_);
+    dialog_ =
+        std::make_unique<QProgressDialog>(label_, QStringLiteral("Cancel"), 0, kSteps, owner_);
     dialog_->setWindowTitle(QStringLiteral("curvix"));
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->setMinimumDuration(0);

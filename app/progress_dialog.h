@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QString>
 #include <memory>
 
 #include "render/plot_progress.h"
@@ -20,6 +21,9 @@ class PlotProgressDialog : public PlotProgress {
 
   // How long a plot runs before the dialog shows; tests shorten it.
   void setDelay(int milliseconds) { delay_ = milliseconds; }
+  // What the dialog of the next plot says, for that plot alone; an empty text is the plain
+  // "Plotting...".
+  void nameNextPlot(const QString& text) { nextLabel_ = text; }
   // The dialog while it shows, else null.
   QProgressDialog* dialog() const { return dialog_.get(); }
 
@@ -30,6 +34,8 @@ class PlotProgressDialog : public PlotProgress {
  private:
   QPointer<QWidget> owner_;
   int delay_ = 500;
+  QString nextLabel_;
+  QString label_;
   QElapsedTimer timer_;
   std::unique_ptr<QProgressDialog> dialog_;
 };

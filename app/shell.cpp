@@ -35,11 +35,15 @@ void resetShell(ShellState& shell, ShellHost* host) {
 
 namespace {
 
-// Data > Fdata and Data > Gdata: at most one window per sheet; the record exists before any of
-// its controls, so that the notifications sent while they are made find it.
+// Data > Fdata and Data > Gdata: at most one window per sheet, which the command brings to the
+// front when it is open; the record exists before any of its controls, so that the notifications
+// sent while they are made find it.
 void openDataWindow(ShellState& shell, const char* title, WindowHandle& window,
                     std::unique_ptr<DataWindow>& editor, ParamSheet& sheet, SheetKind kind) {
-  if (editor) return;
+  if (editor) {
+    shell.host->bringToFront(window);
+    return;
+  }
   window = shell.host->createSubWindow(title);
   DataControls* controls = shell.host->dataControls(window);
   if (controls == nullptr) return;
@@ -103,21 +107,28 @@ void openPlotWindow(ShellState& shell) {
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
 }
 
-// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. The
-// questions and notes are part of the busy time, so that what other windows do while a box is
-// open waits for the print as it would for the plot.
+// Plot > Print: one plot on a surface of the main window, which replaces the plot window's. A
+// print that ends with a note before anything was printed gives the plot window its surface back,
+// so that it goes on as before the request. The questions and notes are part of the busy time, so
+// that what other windows do while a box is open waits for the print as it would for the plot.
 void printOnce(ShellState& shell) {
-  dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.host->mainWindow());
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    dropSurface(shell);
+    return;
+  }
+  std::unique_ptr<PlotSurface> plotWindowSurface = std::move(shell.currentSurface);
   shell.currentSurface = std::make_unique<PlotSurface>(window);
   shell.printing = true;
+  PrintEnd end = PrintEnd::Plotted;
   whilePlotting(shell, shell.host->mainWindow(), [&] {
-    printPlot(*shell.currentSurface, *window, shell.host->printers(),
-              shellRequest(shell, Medium::Printer, PlotMode::Full));
+    end = printPlot(*shell.currentSurface, *window, shell.host->printers(),
+                    shellRequest(shell, Medium::Printer, PlotMode::Full));
   });
   shell.printing = false;
   dropSurface(shell);
+  if (end == PrintEnd::NoteOnly) shell.currentSurface = std::move(plotWindowSurface);
+  plotWindowSurface.reset();
   runAfterPlot(shell);
 }
 
@@ -223,6 +234,8 @@ void windowDestroyed(ShellState& shell, WindowHandle window) {
 }
 
 void windowResized(ShellState& shell, WindowHandle window) {
+  if (window == shell.fdataWindow && shell.fdataEditor) fitDataWindow(*shell.fdataEditor);
+  if (window == shell.gdataWindow && shell.gdataEditor) fitDataWindow(*shell.gdataEditor);
   shell.plot.plotted = false;
   if (shell.plotting) {
     shell.sizedWhilePlotting = true;

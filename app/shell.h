@@ -47,6 +47,8 @@ class ShellHost {
   virtual WindowHandle createSubWindow(const char* title) = 0;
   // Closes the window; its destruction reaches mainWindowDestroyed or windowDestroyed.
   virtual void closeWindow(WindowHandle window) = 0;
+  // Shows an open popup again in front of the other windows, with the focus.
+  virtual void bringToFront(WindowHandle window) { (void)window; }
   // The window a plot surface draws for; null when the window is gone.
   virtual Window* drawingWindow(WindowHandle window) = 0;
   // The control set of a data window.
@@ -172,7 +174,8 @@ void mainWindowDestroyed(ShellState& shell);
 
 // What happens to a popup; the routing tells data windows and plot windows apart by handle.
 void windowDestroyed(ShellState& shell, WindowHandle window);
-// Called as well when a new popup is first shown.
+// Called as well when a new popup is first shown. A data window's list and edit box follow the
+// new size.
 void windowResized(ShellState& shell, WindowHandle window);
 // `code` is the control's notification (kEditUpdated and the others in data_window.h).
 void controlNotified(ShellState& shell, WindowHandle window, ControlHandle control, int code);

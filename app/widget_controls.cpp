@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QToolTip>
 #include <cstring>
@@ -11,8 +12,12 @@ namespace curvix {
 
 namespace {
 
-void place(QWidget* widget, const Rect& rect) {
+void setPlace(QWidget* widget, const Rect& rect) {
   widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void place(QWidget* widget, const Rect& rect) {
+  setPlace(widget, rect);
   widget->show();
 }
 
@@ -24,6 +29,27 @@ void copyOut(const QString& text, char* buffer, int size) {
   std::memcpy(buffer, bytes.constData(), length);
   buffer[length] = '\0';
 }
+
+// Enter or Return on the list. The list reports it only as an activation, which a double-click
+// (and on some desktops a single click) reports as well; the filter reports the key alone.
+class EnterKeyFilter : public QObject {
+ public:
+  EnterKeyFilter(QObject* parent, std::function<void()> entered)
+      : QObject(parent), entered_(std::move(entered)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    entered_();
+    return true;
+  }
+
+ private:
+  std::function<void()> entered_;
+};
 
 }  // namespace
 
@@ -45,6 +71,18 @@ int WidgetControls::verticalScrollBarWidth() {
   return window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window_);
 }
 
+// What the style makes of a line edit in the fixed font: the font's height with the frame and
+// the margins around the text.
+int WidgetControls::editBoxHeight() {
+  QLineEdit probe;
+  probe.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  return probe.sizeHint().height();
+}
+
+Size WidgetControls::clientSize() {
+  return Size{window_->width(), window_->height()};
+}
+
 ControlHandle WidgetControls::createListBox(const Rect& rect) {
   const ControlHandle handle = nextHandle_();
   list_ = new QListWidget(window_);
@@ -53,6 +91,8 @@ ControlHandle WidgetControls::createListBox(const Rect& rect) {
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QObject::connect(list_, &QListWidget::itemDoubleClicked, window_,
                    [this, handle](QListWidgetItem*) { notify_(kListDoubleClicked, handle); });
+  list_->installEventFilter(
+      new EnterKeyFilter(list_, [this, handle] { notify_(kListEntered, handle); }));
   place(list_, rect);
   return handle;
 }
@@ -78,6 +118,14 @@ ControlHandle WidgetControls::createEditBox(const Rect& rect) {
                    [this, handle] { notify_(kEditEntered, handle); });
   place(edit_, rect);
   return handle;
+}
+
+void WidgetControls::moveListBox(const Rect& rect) {
+  if (list_) setPlace(list_, rect);
+}
+
+void WidgetControls::moveEditBox(const Rect& rect) {
+  if (edit_) setPlace(edit_, rect);
 }
 
 void WidgetControls::setFixedFont() {

@@ -22,10 +22,14 @@ class WidgetControls : public DataControls {
 
   TextMetrics defaultFontMetrics() override;
   int verticalScrollBarWidth() override;
+  int editBoxHeight() override;
+  Size clientSize() override;
 
   ControlHandle createListBox(const Rect& place) override;
   ControlHandle createButton(const char* caption, const Rect& place) override;
   ControlHandle createEditBox(const Rect& place) override;
+  void moveListBox(const Rect& place) override;
+  void moveEditBox(const Rect& place) override;
   void setFixedFont() override;
 
   void insertLine(int index, const char* text) override;

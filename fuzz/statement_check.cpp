@@ -32,7 +32,7 @@ constexpr std::size_t kLineOffset = offsetof(ParamSheet, rows) + offsetof(SheetR
 constexpr std::size_t kSheetShift = (8 - kLineOffset % 8) % 8;
 static_assert(kSheetShift % alignof(ParamSheet) == 0 && sizeof(SheetRow) % 8 == 0 &&
               kLineCapacity % 8 == 0);
-constexpr int kLastRow = kFdataY1 + 4;
+constexpr int kLastRow = kFdataY5;
 
 ParamSheet* sheet = nullptr;
 ParamSheet defaults;
@@ -77,7 +77,7 @@ void initStatementCheck(Calculator& calc) {
   defaultSheets(defaults, gdata);
   auto* storage = new unsigned char[sizeof(ParamSheet) + kSheetShift];
   sheet = new (storage + kSheetShift) ParamSheet(defaults);
-  require(reinterpret_cast<std::uintptr_t>(sheet->rows[1].line) % 8 == 0);
+  require(reinterpret_cast<std::uintptr_t>(sheet->rows[kFdataA].line) % 8 == 0);
   sampler = new CurveSampler(*sheet, calc);  // reads nf, which is poisoned from here on
   ASAN_POISON_MEMORY_REGION(sheet, sizeof(ParamSheet));
   for (int row = 1; row <= kLastRow; ++row) {

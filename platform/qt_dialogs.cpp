@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 namespace curvix {
 
@@ -42,6 +43,32 @@ bool askYesNo(QWidget* owner, const char* text, const char* caption) {
 
 void showNote(QWidget* owner, const char* text, const char* caption) {
   boxWith(owner, QString::fromUtf8(text), caption, QMessageBox::Ok);
+}
+
+QString keepQuoteWhole(const QString& text) {
+  const qsizetype first = text.indexOf(QLatin1Char('"'));
+  const qsizetype last = text.lastIndexOf(QLatin1Char('"'));
+  if (first < 0 || last <= first) return text;
+  QString piece = text.mid(first, last - first + 1);
+  piece.replace(QLatin1Char(' '), QChar::Nbsp).replace(QLatin1Char('\t'), QChar::Nbsp);
+  QString whole;
+  whole.reserve(text.size() + piece.size());
+  whole += QStringView(text).left(first);
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, piece);
+  qsizetype from = 0;
+  for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < piece.size();
+       at = breaks.toNextBoundary()) {
+    whole += QStringView(piece).mid(from, at - from);
+    whole += QChar(0x2060);  // WORD JOINER
+    from = at;
+  }
+  whole += QStringView(piece).mid(from);
+  whole += QStringView(text).mid(last + 1);
+  return whole;
+}
+
+void showQuotingNote(QWidget* owner, const char* text, const char* caption) {
+  boxWith(owner, keepQuoteWhole(QString::fromUtf8(text)), caption, QMessageBox::Ok);
 }
 
 void showColumnBox(QWidget* owner, const char* text, const char* caption) {

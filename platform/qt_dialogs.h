@@ -21,6 +21,14 @@ QMessageBox::StandardButton runMessageBox(QMessageBox& box);
 bool askYesNo(QWidget* owner, const char* text, const char* caption);
 void showNote(QWidget* owner, const char* text, const char* caption);
 
+// A message that quotes what it is about (a line of a file, a name) with the part from its first
+// to its last double quote made one piece that a box's word wrap cannot cut apart: its blanks and
+// tabs become no-break spaces, and a word joiner (which shows as nothing) goes wherever else a line
+// may break, as after a hyphen, a slash or a bar. A text with fewer than two quotes stays as it is.
+QString keepQuoteWhole(const QString& text);
+// A note whose quoted part stays whole (keepQuoteWhole).
+void showQuotingNote(QWidget* owner, const char* text, const char* caption);
+
 // A box with one OK button whose text has tab-separated columns: each line becomes a row of a
 // table, the part before the first tab in the first column, so the columns line up.
 void showColumnBox(QWidget* owner, const char* text, const char* caption);

@@ -99,7 +99,7 @@ void setRowLine(SheetRow& row, const char* line) {
 }
 
 int dataRowCount(const ParamSheet& sheet) {
-  int count = readInteger(sheet.rows[0].value);
+  int count = readInteger(sheet.rows[kHeaderRow].value);
   if (count < 0) return 0;
   return count < sheet.rowCapacity - 1 ? count : sheet.rowCapacity - 1;
 }

@@ -27,7 +27,22 @@ struct ParamSheet {
 };
 
 // The rows the other modules read, by index.
-enum FdataRow { kFdataA = 1, kFdataNf = 6, kFdataY1 = 7 };
+// Row 0 of either sheet is its header; its data rows follow from row 1.
+constexpr int kHeaderRow = 0;
+constexpr int kFirstDataRow = 1;
+enum FdataRow {
+  kFdataA = 1,
+  kFdataB,
+  kFdataC,
+  kFdataD,
+  kFdataE,
+  kFdataNf,
+  kFdataY1,
+  kFdataY2,
+  kFdataY3,
+  kFdataY4,
+  kFdataY5,
+};
 enum GdataRow {
   kGdataX0 = 1,
   kGdataX1,

@@ -59,8 +59,8 @@ TEST_F(DataWindowTest, ListsEveryDataRowInOrderWithTheFirstLoaded) {
     ASSERT_EQ(fresh.lineCount(), c.lines);
     for (int i = 0; i < c.lines; ++i) EXPECT_EQ(fresh.lines[i], c.sheet.rows[i + 1].line);
     EXPECT_EQ(fresh.selected, 0);
-    EXPECT_EQ(fresh.editContents, c.sheet.rows[1].line);
-    EXPECT_STREQ(data.text, c.sheet.rows[1].line);
+    EXPECT_EQ(fresh.editContents, c.sheet.rows[kFirstDataRow].line);
+    EXPECT_STREQ(data.text, c.sheet.rows[kFirstDataRow].line);
     EXPECT_TRUE(data.open);
     EXPECT_EQ(data.sheet, &c.sheet);
     EXPECT_TRUE(fresh.fixedFont);
@@ -81,7 +81,35 @@ TEST_F(DataWindowTest, LayoutFromFontMetricsAndLongestLine) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.height);
-    const DataLayout layout = dataWindowLayout(fdata, TextMetrics{c.charWidth, c.height}, 17);
+    const DataLayout layout =
+        dataWindowLayout(fdata, TextMetrics{c.charWidth, c.height}, 17, c.height);
+    EXPECT_EQ(layout.listBox, c.list);
+    EXPECT_EQ(layout.button, c.button);
+    EXPECT_EQ(layout.editBox, c.edit);
+  }
+}
+
+// An edit box whose font and frame need more than a line grows about its line; what it would
+// cover of the button moves the button and the list down.
+TEST_F(DataWindowTest, LayoutMakesRoomForATallerEditBox) {
+  struct LayoutCase {
+    int charWidth, height, editHeight;
+    Rect list, button, edit;
+  };
+  const LayoutCase cases[] = {
+      // No taller than a line: as before.
+      {7, 16, 10, {7, 48, 129, 240}, {7, 31, 21, 47}, {7, 8, 129, 24}},
+      // 8 more: 4 up, 4 down, clear of the button at 27.
+      {8, 14, 22, {8, 42, 145, 210}, {8, 27, 24, 41}, {8, 3, 145, 25}},
+      // 9 more: 4 up, 5 down, ending at the button's top.
+      {8, 14, 23, {8, 42, 145, 210}, {8, 27, 24, 41}, {8, 3, 145, 26}},
+      // 17 more: up to the top, then down into the button at 25 by 5: both move down 5.
+      {8, 13, 30, {8, 44, 145, 200}, {8, 30, 24, 43}, {8, 0, 145, 30}},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.editHeight);
+    const DataLayout layout =
+        dataWindowLayout(fdata, TextMetrics{c.charWidth, c.height}, 17, c.editHeight);
     EXPECT_EQ(layout.listBox, c.list);
     EXPECT_EQ(layout.button, c.button);
     EXPECT_EQ(layout.editBox, c.edit);
@@ -89,9 +117,54 @@ TEST_F(DataWindowTest, LayoutFromFontMetricsAndLongestLine) {
 }
 
 TEST_F(DataWindowTest, LayoutGrowsWithAnEditedLine) {
-  setRowLine(fdata.rows[7], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
-  const DataLayout layout = dataWindowLayout(fdata, TextMetrics{7, 16}, 17);
+  setRowLine(fdata.rows[kFdataY1], "y1   = sin(a*x)+cos(b*x)");  // 24 characters
+  const DataLayout layout = dataWindowLayout(fdata, TextMetrics{7, 16}, 17, 16);
   EXPECT_EQ(layout.listBox.right - layout.listBox.left, 17 + 7 * 24);
+}
+
+// The list keeps the left margin at the right and at the bottom, the edit box at the right; the
+// smallest layout is the floor, and the button stays where it is.
+TEST_F(DataWindowTest, FittedLayoutFollowsTheClientArea) {
+  const DataLayout smallest{{8, 42, 145, 210}, {8, 27, 24, 41}, {8, 3, 145, 25}};
+  struct FitCase {
+    Size client;
+    Rect list, edit;
+  };
+  const FitCase cases[] = {
+      {{600, 500}, {8, 42, 592, 492}, {8, 3, 592, 25}},
+      {{153, 218}, {8, 42, 145, 210}, {8, 3, 145, 25}},  // exactly the smallest
+      {{154, 219}, {8, 42, 146, 211}, {8, 3, 146, 25}},
+      {{100, 100}, {8, 42, 145, 210}, {8, 3, 145, 25}},
+      {{600, 100}, {8, 42, 592, 210}, {8, 3, 592, 25}},
+      {{100, 500}, {8, 42, 145, 492}, {8, 3, 145, 25}},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.client.width << " x " << c.client.height);
+    const DataLayout layout = fitDataLayout(smallest, c.client);
+    EXPECT_EQ(layout.listBox, c.list);
+    EXPECT_EQ(layout.editBox, c.edit);
+    EXPECT_EQ(layout.button, smallest.button);
+  }
+}
+
+// Built into the window's client area as it is, and fitted again whenever it changes.
+TEST_F(DataWindowTest, ControlsAreFittedToTheWindowWhenBuiltAndWhenResized) {
+  controls.client = Size{300, 260};
+  DataWindow data = open(fdata);
+  EXPECT_EQ(data.smallest.listBox, (Rect{7, 48, 129, 240}));
+  EXPECT_EQ(controls.listPlace, (Rect{7, 48, 293, 253}));
+  EXPECT_EQ(controls.editPlace, (Rect{7, 8, 293, 24}));
+  EXPECT_EQ(controls.buttonPlace, (Rect{7, 31, 21, 47}));
+
+  controls.client = Size{120, 120};
+  fitDataWindow(data);
+  EXPECT_EQ(controls.listPlace, data.smallest.listBox);
+  EXPECT_EQ(controls.editPlace, data.smallest.editBox);
+
+  closeDataWindow(data);
+  controls.client = Size{400, 400};
+  fitDataWindow(data);  // closed: the controls are gone
+  EXPECT_EQ(controls.listPlace, data.smallest.listBox);
 }
 
 TEST_F(DataWindowTest, BuildingTwiceDoesNothing) {
@@ -109,12 +182,30 @@ TEST_F(DataWindowTest, TypingRewritesTheListLineButNotTheSheet) {
   EXPECT_EQ(controls.lines[0], "a    = 2");
   EXPECT_EQ(controls.lines[1], "b    = 1");
   EXPECT_EQ(controls.selected, 0);
-  EXPECT_STREQ(fdata.rows[1].value, "1");
+  EXPECT_STREQ(fdata.rows[kFdataA].value, "1");
 
   EXPECT_TRUE(dataWindowNotify(data, kButtonClicked, data.updateButton));
-  EXPECT_STREQ(fdata.rows[1].line, "a    = 2");
-  EXPECT_STREQ(fdata.rows[1].value, "2");
-  EXPECT_STREQ(fdata.rows[1].name, "a   ");
+  EXPECT_STREQ(fdata.rows[kFdataA].line, "a    = 2");
+  EXPECT_STREQ(fdata.rows[kFdataA].value, "2");
+  EXPECT_STREQ(fdata.rows[kFdataA].name, "a   ");
+}
+
+// A double-click and Enter on a list line both load that line into the edit box.
+TEST_F(DataWindowTest, DoubleClickAndEnterLoadTheSelectedLine) {
+  for (const int notification : {kListDoubleClicked, kListEntered}) {
+    SCOPED_TRACE(notification);
+    FakeControls fresh;
+    DataWindow data = newDataWindow(7, fresh);
+    buildDataWindow(data, fdata, SheetKind::Fdata, *lineCheck);
+    fresh.selected = 6;
+    EXPECT_TRUE(dataWindowNotify(data, notification, data.listBox));
+    EXPECT_EQ(data.selectedIndex, 6);
+    EXPECT_EQ(fresh.editContents, "y1   = sin(a*x)");
+    fresh.selected = -1;  // no line: the edit box keeps its own
+    EXPECT_TRUE(dataWindowNotify(data, notification, data.listBox));
+    EXPECT_EQ(data.selectedIndex, 6);
+    EXPECT_EQ(fresh.editContents, "y1   = sin(a*x)");
+  }
 }
 
 TEST_F(DataWindowTest, SingleClickDoesNotMoveTheLineBeingEdited) {
@@ -164,7 +255,7 @@ TEST_F(DataWindowTest, ClosingWritesBackAndReopeningShowsTheEdits) {
   EXPECT_EQ(controls.closed, 1);
   EXPECT_FALSE(data.open);
   EXPECT_EQ(data.selectedIndex, 0);
-  EXPECT_STREQ(gdata.rows[2].value, "20");
+  EXPECT_STREQ(gdata.rows[kGdataX1].value, "20");
 
   FakeControls again;
   DataWindow reopened = newDataWindow(8, again);
@@ -226,7 +317,7 @@ TEST_F(DataWindowTest, RejectedLinesShowTheCalculatorsMessage) {
   EXPECT_EQ(controls.editTip, "Unknown Function at column 14");
   // Neither the list's text nor the sheet changes because of a hint.
   EXPECT_EQ(controls.lines[7], "y2   = foo(x)");
-  EXPECT_STREQ(fdata.rows[kFdataY1 + 1].line, "y2   = sin(2*x)");
+  EXPECT_STREQ(fdata.rows[kFdataY2].line, "y2   = sin(2*x)");
 }
 
 TEST_F(DataWindowTest, GdataLinesGetNoHints) {

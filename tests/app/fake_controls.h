@@ -15,6 +15,8 @@ class FakeControls : public DataControls {
 
   TextMetrics defaultFontMetrics() override { return metrics; }
   int verticalScrollBarWidth() override { return scrollBar; }
+  int editBoxHeight() override { return editHeight; }
+  Size clientSize() override { return client; }
 
   ControlHandle createListBox(const Rect& place) override {
     listPlace = place;
@@ -29,6 +31,8 @@ class FakeControls : public DataControls {
     editPlace = place;
     return edit = nextHandle++;
   }
+  void moveListBox(const Rect& place) override { listPlace = place; }
+  void moveEditBox(const Rect& place) override { editPlace = place; }
   void setFixedFont() override { fixedFont = true; }
 
   void insertLine(int index, const char* text) override {
@@ -53,6 +57,8 @@ class FakeControls : public DataControls {
 
   TextMetrics metrics{7, 16};
   int scrollBar = 17;
+  int editHeight = 16;    // no more than a line of the metrics
+  Size client{200, 200};  // as a popup opens
   std::vector<std::string> lines;
   std::string editContents;
   std::vector<std::string> lineTips;  // by list line, as last set

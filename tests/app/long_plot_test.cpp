@@ -190,7 +190,9 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
       EXPECT_NE(shell->plotWindow, handle);
       EXPECT_TRUE(shell->currentSurface);
     } else if (c.command == MenuCommand::Print) {
-      EXPECT_FALSE(shell->currentSurface);
+      // Without a printer the print ends with its note, and the plot window keeps its surface.
+      EXPECT_EQ(boxes.last(), "Note|No default printer is set up");
+      EXPECT_EQ(shell->currentSurface.get(), surface);
     } else {
       // The export ran its own plot to the end after the stopped one.
       EXPECT_EQ(scripted->begins, 2);
@@ -222,6 +224,32 @@ TEST_F(LongPlotTest, ExitAndTheCloseBoxWaitForThePlot) {
     EXPECT_EQ(main->quitCode(), 0);
     EXPECT_FALSE(shell->currentSurface);
   }
+}
+
+// The export's progress names the file it writes; the plots after it say "Plotting..." again.
+TEST_F(LongPlotTest, TheExportsProgressNamesTheFile) {
+  PopupWindow* plot = openPlot();
+  QTemporaryDir dir;
+  setExportDialogHook([&](QString& path, ExportFormat& filter) {
+    path = dir.filePath("waves.png");
+    filter = ExportFormat::Png;
+    return true;
+  });
+  QString label;
+  scripted->action = [&] {
+    ASSERT_NE(main->progress().dialog(), nullptr);
+    label = main->progress().dialog()->labelText();
+  };
+  choose(MenuCommand::Export);
+  EXPECT_EQ(label.toStdString(), "Exporting waves.png...");
+  EXPECT_TRUE(QFile::exists(dir.filePath("waves.png")));
+
+  scripted->reports = 0;
+  plotWhile(plot, [&] {
+    ASSERT_NE(main->progress().dialog(), nullptr);
+    label = main->progress().dialog()->labelText();
+  });
+  EXPECT_EQ(label.toStdString(), "Plotting...");
 }
 
 // An export that is stopped writes nothing; the window closed meanwhile closes after it.

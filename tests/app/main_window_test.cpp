@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
@@ -13,6 +14,8 @@
 
 #include "platform/printer.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_export_dialog.h"
+#include "platform/qt_file_dialogs.h"
 #include "platform/recording_target.h"
 #include "plotdata/param_sheet.h"
 #include "render/colours.h"
@@ -76,6 +79,62 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
       EXPECT_EQ(actions[i]->data().toInt(), items[i].id);
     }
   }
+}
+
+// Each shortcut chooses its entry from every window of the program: the main window, a plot
+// window and a data window's list and edit box. The menus show it beside the entry's text, which
+// stays.
+TEST_F(MainWindowTest, ShortcutsChooseTheirEntriesFromEveryWindow) {
+  setFileDialogHook([](QFileDialog&) { return QString(); });
+  setExportDialogHook([](QString&, ExportFormat&) { return false; });
+  struct Case {
+    const char* keys;
+    MenuCommand command;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {"Ctrl+O", MenuCommand::OpenSheets, "&Open sheets..."},
+      {"Ctrl+S", MenuCommand::SaveSheets, "&Save sheets"},
+      {"Ctrl+Shift+S", MenuCommand::SaveSheetsAs, "Save sheets &as..."},
+      {"Ctrl+P", MenuCommand::Print, "&Print"},
+      {"Ctrl+E", MenuCommand::Export, "&Export..."},
+      {"Ctrl+Q", MenuCommand::Exit, "E&xit"},
+  };
+  choose(MenuCommand::Fdata);
+  QWidget* list = dataWindow(MenuCommand::Fdata)->controls().list();
+  QWidget* edit = dataWindow(MenuCommand::Fdata)->controls().edit();
+  QWidget* plot = openPlot();
+  QWidget* const windows[] = {main.get(), plot, list, edit};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    QAction* action = main->commandAction(c.command);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(c.keys)));
+    EXPECT_EQ(action->text(), c.text);
+    // Exit is tried last, and once: it ends the program. Under the X11 key scheme a line edit
+    // takes Ctrl+E itself, for the end of the line.
+    for (QWidget* window : windows) {
+      if (c.command == MenuCommand::Exit && window != plot) continue;
+      if (c.command == MenuCommand::Export && window == edit) continue;
+      SCOPED_TRACE(window->window()->windowTitle().toStdString());
+      window->activateWindow();
+      window->setFocus();
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return QApplication::activeWindow() == window->window(); }));
+      QSignalSpy chosen(action, &QAction::triggered);
+      QTest::keySequence(window, action->shortcut());
+      QApplication::processEvents();
+      EXPECT_EQ(chosen.count(), 1);
+    }
+  }
+  EXPECT_EQ(main->quitCode(), 0);
+  // Fdata, Gdata, Screen and Help have none.
+  for (MenuCommand none :
+       {MenuCommand::Fdata, MenuCommand::Gdata, MenuCommand::Screen, MenuCommand::Help}) {
+    EXPECT_TRUE(main->commandAction(none)->shortcut().isEmpty());
+  }
+  setFileDialogHook({});
+  setExportDialogHook({});
 }
 
 TEST_F(MainWindowTest, PopupsOpenOwnedAtTheSamePlace) {
@@ -187,24 +246,6 @@ TEST_F(MainWindowTest, OnlyTheSecondOfTwoPlotWindowsPlots) {
   EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
 }
 
-TEST_F(MainWindowTest, AfterPrintTheOlderPlotWindowIsInert) {
-  PopupWindow* plot = openPlot();
-  click(plot, middle(plot));
-  const QImage before = grabbed(plot);
-  answers = {QMessageBox::Ok};  // no printer is installed: the print ends with a note
-  main->usePrinters(nullptr);
-  choose(MenuCommand::Print);
-  click(plot, QPoint(20, 20));
-  moveMouse(plot, QPoint(150, 150));
-  EXPECT_EQ(grabbed(plot), before);
-  EXPECT_FALSE(shell->currentSurface);
-
-  PopupWindow* fresh = openPlot();
-  click(fresh, middle(fresh));
-  QImage image = grabbed(fresh);
-  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
-}
-
 TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   choose(MenuCommand::Fdata);
   PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
@@ -225,10 +266,11 @@ TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   edit->selectAll();
   QTest::keyClicks(edit, "y1   = 1.5");
   EXPECT_EQ(list->item(6)->text().toStdString(), "y1   = 1.5");
-  EXPECT_STREQ(shell->fdata.rows[7].line, "y1   = sin(a*x)") << "only \"u\" stores the lines";
+  EXPECT_STREQ(shell->fdata.rows[kFdataY1].line, "y1   = sin(a*x)")
+      << "only \"u\" stores the lines";
 
   QTest::mouseClick(fdata->controls().button(), Qt::LeftButton);
-  EXPECT_STREQ(shell->fdata.rows[7].line, "y1   = 1.5");
+  EXPECT_STREQ(shell->fdata.rows[kFdataY1].line, "y1   = 1.5");
 
   PopupWindow* plot = openPlot();
   click(plot, middle(plot));
@@ -244,6 +286,109 @@ TEST_F(MainWindowTest, EditedFormulaReachesTheNextPlot) {
   EXPECT_LE(rows, 1);
 }
 
+// Enlarging a data window gives the list and the edit box the room; shrinking it gives them back
+// their smallest size, the one the sheet's lines were laid out for. The edit box is tall enough
+// for a line of its font in its frame.
+TEST_F(MainWindowTest, DataWindowsGrowWithTheirWindow) {
+  for (const MenuCommand command : {MenuCommand::Fdata, MenuCommand::Gdata}) {
+    SCOPED_TRACE(static_cast<int>(command));
+    choose(command);
+    PopupWindow* window = dataWindow(command);
+    ASSERT_NE(window, nullptr);
+    QListWidget* list = window->controls().list();
+    QLineEdit* edit = window->controls().edit();
+    QPushButton* button = window->controls().button();
+    const QRect buttonPlace = button->geometry();
+    EXPECT_GE(edit->height(), edit->sizeHint().height());
+    EXPECT_LE(edit->geometry().bottom(), buttonPlace.top());
+
+    window->resize(600, 500);
+    QApplication::processEvents();
+    const int margin = list->x();
+    EXPECT_EQ(list->geometry(),
+              QRect(QPoint(margin, list->y()), QPoint(599 - margin, 499 - margin)));
+    EXPECT_EQ(edit->x(), margin);
+    EXPECT_EQ(edit->geometry().right(), 599 - margin);
+    EXPECT_EQ(button->geometry(), buttonPlace);
+    // Every line shows, the last one included.
+    const QRect lastLine = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_TRUE(list->viewport()->rect().contains(lastLine));
+
+    window->resize(60, 60);
+    QApplication::processEvents();
+    const DataWindow& editor =
+        command == MenuCommand::Fdata ? *shell->fdataEditor : *shell->gdataEditor;
+    const Rect& smallest = editor.smallest.listBox;
+    EXPECT_EQ(list->geometry(), QRect(smallest.left, smallest.top, smallest.right - smallest.left,
+                                      smallest.bottom - smallest.top));
+    EXPECT_EQ(edit->width(), smallest.right - smallest.left);
+    EXPECT_GE(edit->height(), edit->sizeHint().height());
+  }
+}
+
+// Data > Fdata or Gdata with that window open behind another brings it to the front with the
+// focus, and opens no second one.
+TEST_F(MainWindowTest, ChoosingAnOpenDataWindowBringsItToTheFront) {
+  choose(MenuCommand::Fdata);
+  choose(MenuCommand::Gdata);
+  PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
+  PopupWindow* gdata = dataWindow(MenuCommand::Gdata);
+  ASSERT_NE(fdata, nullptr);
+  ASSERT_NE(gdata, nullptr);
+  const struct {
+    MenuCommand command;
+    PopupWindow* window;
+    PopupWindow* other;
+  } cases[] = {{MenuCommand::Fdata, fdata, gdata}, {MenuCommand::Gdata, gdata, fdata}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window->windowTitle().toStdString());
+    c.other->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.other; }));
+    const WindowHandle handle = c.window->handle();
+    choose(c.command);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == c.window; }, 1000));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), c.window);
+    EXPECT_EQ(dataWindow(c.command), c.window);
+    EXPECT_EQ(c.window->handle(), handle);
+  }
+
+  // A minimized one is shown again.
+  fdata->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(fdata->isMinimized());
+  choose(MenuCommand::Fdata);
+  EXPECT_FALSE(fdata->isMinimized());
+  EXPECT_TRUE(fdata->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == fdata; }, 1000));
+}
+
+// Enter on a list line loads it into the edit box, as a double-click does: after a click, or
+// after moving to the line with the arrow keys; the keypad's Enter does the same.
+TEST_F(MainWindowTest, EnterOnAListLineLoadsIt) {
+  choose(MenuCommand::Fdata);
+  PopupWindow* fdata = dataWindow(MenuCommand::Fdata);
+  ASSERT_NE(fdata, nullptr);
+  QListWidget* list = fdata->controls().list();
+  QLineEdit* edit = fdata->controls().edit();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualItemRect(list->item(6)).center());
+  EXPECT_EQ(edit->text().toStdString(), "a    = 1") << "a click only selects";
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(edit->text().toStdString(), "y1   = sin(a*x)");
+
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(edit->text().toStdString(), "y1   = sin(a*x)");
+  QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(edit->text().toStdString(), "e    = 1");
+  // Typing now rewrites the line loaded.
+  edit->selectAll();
+  QTest::keyClicks(edit, "e    = 3");
+  EXPECT_EQ(list->item(4)->text().toStdString(), "e    = 3");
+  EXPECT_EQ(list->item(6)->text().toStdString(), "y1   = sin(a*x)");
+}
+
 TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   choose(MenuCommand::Gdata);
   PopupWindow* gdata = dataWindow(MenuCommand::Gdata);
@@ -254,7 +399,7 @@ TEST_F(MainWindowTest, ClosingADataWindowKeepsTheEdits) {
   const WindowHandle closed = gdata->handle();
   gdata->close();
   QApplication::processEvents();
-  EXPECT_STREQ(shell->gdata.rows[1].value, "-5");
+  EXPECT_STREQ(shell->gdata.rows[kGdataX0].value, "-5");
   EXPECT_FALSE(shell->gdataEditor);
 
   choose(MenuCommand::Gdata);
@@ -281,8 +426,8 @@ TEST_F(MainWindowTest, ExitWithBothDataWindowsOpenWritesBothBackAndEndsWithZero)
   EXPECT_EQ(code, 0);
   EXPECT_EQ(main->quitCode(), 0);
   EXPECT_FALSE(main->isVisible());
-  EXPECT_STREQ(shell->fdata.rows[1].value, "2");
-  EXPECT_STREQ(shell->gdata.rows[1].value, "1");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].value, "2");
+  EXPECT_STREQ(shell->gdata.rows[kGdataX0].value, "1");
   EXPECT_FALSE(shell->fdataEditor);
   EXPECT_FALSE(shell->gdataEditor);
 }
@@ -294,7 +439,7 @@ TEST_F(MainWindowTest, ClosingTheMainWindowTakesTheExitPath) {
   QTest::keyClicks(edit, "a    = 7");
   main->close();
   EXPECT_EQ(main->quitCode(), 0);
-  EXPECT_STREQ(shell->fdata.rows[1].value, "7");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].value, "7");
 }
 
 // A printer that keeps its one page as a trace.
@@ -322,9 +467,11 @@ class FakePrinters : public Printers {
   }
   std::unique_ptr<PrintJob> startJob(const char* printerName) override {
     jobsFor.push_back(printerName);
+    if (!opens) return nullptr;
     return std::make_unique<FakePrintJob>(page, &finished);
   }
   std::string name = "Office";
+  bool opens = true;  // false: the printer cannot be opened
   std::vector<std::string> jobsFor;
   RecordingTarget page;  // what every job drew
   int finished = 0;
@@ -367,6 +514,70 @@ TEST_F(PrintCommandTest, DecliningDrawsThePlotOnTheMainWindow) {
   EXPECT_TRUE(fake.jobsFor.empty());
   const QImage image = grabbed(main->canvas());
   EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+// A declined print draws onto the main window, whose surface replaces the plot window's: the
+// older plot window no longer plots, and a new one does.
+TEST_F(PrintCommandTest, AfterADeclinedPrintTheOlderPlotWindowIsInert) {
+  PopupWindow* plot = openPlot();
+  click(plot, middle(plot));
+  const QImage before = grabbed(plot);
+  answers = {QMessageBox::No};
+  choose(MenuCommand::Print);
+  click(plot, QPoint(20, 20));
+  moveMouse(plot, QPoint(150, 150));
+  EXPECT_EQ(grabbed(plot), before);
+  EXPECT_FALSE(shell->currentSurface);
+
+  PopupWindow* fresh = openPlot();
+  click(fresh, middle(fresh));
+  QImage image = grabbed(fresh);
+  EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+}
+
+// A print that ends with a note before anything was printed leaves the plot window as it was:
+// its plot takes the read-out, and after a resize has erased it a click plots again.
+TEST_F(PrintCommandTest, APrintEndingWithANoteLeavesThePlotWindowWorking) {
+  struct Case {
+    const char* what;
+    const char* printer;  // the default printer's name; empty for none
+    bool opens;
+    QList<QMessageBox::StandardButton> answers;
+    const char* note;
+  };
+  const Case kCases[] = {
+      {"no default printer", "", true, {QMessageBox::Ok}, "Note|No default printer is set up"},
+      {"a printer that cannot be opened",
+       "Office",
+       false,
+       {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok},
+       "Note|The printer could not be opened; nothing was printed"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fake.name = c.printer;
+    fake.opens = c.opens;
+    PopupWindow* plot = openPlot();
+    click(plot, middle(plot));
+    boxes.clear();
+    answers = c.answers;
+    choose(MenuCommand::Print);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), c.note);
+    EXPECT_EQ(fake.finished, 0);
+
+    moveMouse(plot, QPoint(150, 150));
+    QImage image = grabbed(plot);
+    const QRect readout = readoutArea(image);
+    EXPECT_GT(countColour(image, readout, kReadoutPanel), readout.width() * readout.height() / 2);
+
+    plot->resize(kPlotWidth + 20, kPlotHeight);
+    QApplication::processEvents();
+    ASSERT_EQ(countColoured(grabbed(plot), plot->rect()), 0);
+    click(plot, middle(plot));
+    image = grabbed(plot);
+    EXPECT_GT(countColour(image, graphArea(image), kGraph1), 100);
+  }
 }
 
 TEST_F(PrintCommandTest, WithoutADefaultPrinterNothingIsPrinted) {

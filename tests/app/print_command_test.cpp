@@ -49,12 +49,13 @@ struct PrintCommand : testing::Test {
   ~PrintCommand() override { resetSheets(plotter.sheets); }
 
   // Plot > Print with the answers given, on a fresh surface of the window.
-  void print(std::initializer_list<bool> answers) {
+  PrintEnd print(std::initializer_list<bool> answers) {
     window.answers = answers;
     PlotSurface surface(&window);
-    printPlot(surface, window, &printers, plotter.request(PlotMode::Full));
+    const PrintEnd end = printPlot(surface, window, &printers, plotter.request(PlotMode::Full));
     EXPECT_EQ(surface.device.dc, nullptr);
     EXPECT_EQ(surface.tools.penWidth, 1);
+    return end;
   }
   std::string drawnOnWindow() const { return window.screen.trace(); }
 
@@ -64,7 +65,7 @@ struct PrintCommand : testing::Test {
 };
 
 TEST_F(PrintCommand, AsksThenPrintsOnePageInColourAndSaysSoWhenItIsFinished) {
-  print({true, true});
+  EXPECT_EQ(print({true, true}), PrintEnd::Plotted);
   EXPECT_EQ(window.boxes, (std::vector<ShownBox>{kAskPrinter, kAskColour, kFinished}));
   EXPECT_EQ(printers.opened, std::vector<std::string>{"Laser"});
   EXPECT_EQ(printers.finished, 1);
@@ -93,7 +94,7 @@ TEST_F(PrintCommand, BlackAndWhiteOnlyWhenColourIsDeclined) {
 }
 
 TEST_F(PrintCommand, DeclinedPlotsOnTheWindowWithoutANote) {
-  print({false});
+  EXPECT_EQ(print({false}), PrintEnd::Plotted);
   EXPECT_EQ(window.boxes, std::vector<ShownBox>{kAskPrinter});
   EXPECT_TRUE(printers.opened.empty());
   EXPECT_NE(linesStarting(drawnOnWindow(), "LineTo"), "");
@@ -125,8 +126,8 @@ TEST_F(PrintCommand, AskedPrinterIsTheEntryUpToItsFirstComma) {
   }
 }
 
-// Every print that ends with a note instead of a page: nothing of the plot is drawn anywhere, and
-// the window's screen target is given back.
+// Every print that ends with a note instead of a page: nothing of the plot is drawn anywhere, the
+// window's screen target is given back, and the caller learns that only a note was shown.
 TEST_F(PrintCommand, PrintThatEndsWithANoteDrawsNothing) {
   struct Case {
     const char* what;
@@ -157,7 +158,9 @@ TEST_F(PrintCommand, PrintThatEndsWithANoteDrawsNothing) {
     shown.answers = {true, true};
     {
       PlotSurface surface(&shown);
-      printPlot(surface, shown, c.access ? &access : nullptr, plotter.request(PlotMode::Full));
+      EXPECT_EQ(
+          printPlot(surface, shown, c.access ? &access : nullptr, plotter.request(PlotMode::Full)),
+          PrintEnd::NoteOnly);
       EXPECT_EQ(surface.device.dc, nullptr);
     }
     EXPECT_EQ(shown.boxes, c.boxes);
@@ -176,7 +179,7 @@ TEST_F(PrintCommand, PrintThatEndsWithANoteDrawsNothing) {
 
 TEST_F(PrintCommand, FailedPageIsReportedInsteadOfTheClosingNote) {
   printers.finishes = false;
-  print({true, true});
+  EXPECT_EQ(print({true, true}), PrintEnd::Plotted);  // the page may have been printed
   EXPECT_EQ(printers.finished, 1);
   EXPECT_EQ(window.boxes, (std::vector<ShownBox>{kAskPrinter, kAskColour, kNotFinished}));
   EXPECT_EQ(window.released, 1);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <fstream>
 #include <string>
 
@@ -136,6 +137,40 @@ TEST_F(SheetCommandsTest, BadFileIsReportedAndChangesNothing) {
                                                       ":4: unknown row \"z1\"")});
   EXPECT_TRUE(sameSheet(shell->fdata, before));
   EXPECT_EQ(shell->sheetFile, "");
+}
+
+// The line a message quotes stays whole however the box wraps the message: the text shown offers
+// no line break between its quotes, and reads as the message does.
+TEST_F(SheetCommandsTest, TheQuotedLineOfAnOpenErrorIsOneUnbreakablePiece) {
+  struct Case {
+    const char* line;
+    const char* reads;  // the quoted line as it shows
+  };
+  const Case kCases[] = {
+      {"c     1", "c     1"},
+      {"y1   sin(x)-cos(x)/2 + |x|", "y1   sin(x)-cos(x)/2 + |x|"},
+      {"title \"A b\"", "title \"A b\""},
+      {"a\tb", "a b"},  // a tab shows as a blank
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    boxes.clear();
+    put(at("bad.curvix"), std::string(kHead) + "[fdata]\n" + c.line + "\n");
+    chosen << QString::fromStdString(at("bad.curvix"));
+    choose(MenuCommand::OpenSheets);
+    ASSERT_EQ(boxes.size(), 1);
+    const QString shown = boxes[0].mid(boxes[0].indexOf('|') + 1);
+    QString read = shown;
+    read.remove(QChar(0x2060)).replace(QChar::Nbsp, QLatin1Char(' '));
+    EXPECT_EQ(read.toStdString(),
+              at("bad.curvix") + ":3: expected a row as NAME = VALUE, not \"" + c.reads + "\"");
+    const qsizetype open = shown.indexOf('"'), close = shown.lastIndexOf('"');
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, shown);
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+      EXPECT_FALSE(at > open && at <= close)
+          << "a break at " << at << " in " << shown.toStdString();
+    }
+  }
 }
 
 // Without a file in use the program ends as it always did: no question, whatever was edited.

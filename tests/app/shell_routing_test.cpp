@@ -31,7 +31,7 @@ class FakeWindow : public Window {
   bool askYesNo(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
     if (whileBoxIsOpen) whileBoxIsOpen();
-    return false;  // declines printing
+    return answer;
   }
   void showNote(const char* text, const char* caption) override {
     questions.push_back(std::string(caption) + "|" + text);
@@ -42,6 +42,8 @@ class FakeWindow : public Window {
   // Runs while a question or a note is shown, as messages for other windows are dispatched
   // meanwhile.
   std::function<void()> whileBoxIsOpen;
+  // The answer to every question; no declines printing.
+  bool answer = false;
   int taken = 0, released = 0;
   std::vector<std::string> questions;
 };
@@ -70,6 +72,7 @@ class FakeHost : public ShellHost {
     windowResized(shell, handle);  // a new window is sized when shown
     return handle;
   }
+  void bringToFront(WindowHandle window) override { broughtToFront.push_back(window); }
   void closeWindow(WindowHandle window) override {
     if (window == kMain) {
       for (auto& [handle, popup] : popups) destroy(handle);
@@ -112,11 +115,12 @@ class FakeHost : public ShellHost {
   bool mainAlive = true;
   WindowHandle next = 2;
   std::string helpShown;
+  std::vector<WindowHandle> broughtToFront;
   int quitCode = -1;
   Printers* printerAccess = nullptr;
 };
 
-// A default printer that is never printed on: the tests decline it.
+// A default printer that is never printed on: the tests decline it, or it does not open.
 class NamedPrinter : public Printers {
  public:
   bool defaultPrinterName(char* buffer, int size) override {
@@ -185,6 +189,9 @@ TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
   EXPECT_EQ(host.popup(shell.gdataWindow).controls.lineCount(), 13);
   EXPECT_EQ(shell.fdataEditor->window, shell.fdataWindow);
+  // The second Fdata brought the open window to the front instead.
+  EXPECT_EQ(host.broughtToFront, std::vector<WindowHandle>{shell.fdataWindow});
+  EXPECT_EQ(host.popup(shell.fdataWindow).controls.lineCount(), 11);
 }
 
 TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
@@ -197,8 +204,22 @@ TEST_F(ShellRoutingTest, NotificationsReachTheDataWindowOfTheControl) {
   EXPECT_EQ(host.popup(shell.fdataWindow).controls.lines[0], "a    = 1");
 
   controlNotified(shell, shell.gdataWindow, gdata.button, kButtonClicked);
-  EXPECT_STREQ(shell.gdata.rows[1].value, "-5");
-  EXPECT_STREQ(shell.fdata.rows[1].value, "1");
+  EXPECT_STREQ(shell.gdata.rows[kGdataX0].value, "-5");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "1");
+}
+
+TEST_F(ShellRoutingTest, ResizingADataWindowFitsItsControlsOnly) {
+  commandChosen(shell, MenuCommand::Fdata);
+  commandChosen(shell, MenuCommand::Gdata);
+  FakeControls& fdata = host.popup(shell.fdataWindow).controls;
+  FakeControls& gdata = host.popup(shell.gdataWindow).controls;
+  const Rect gdataList = gdata.listPlace;
+  fdata.client = Size{500, 400};
+  gdata.client = Size{500, 400};
+  windowResized(shell, shell.fdataWindow);
+  EXPECT_EQ(fdata.listPlace, (Rect{7, 48, 493, 393}));
+  EXPECT_EQ(fdata.editPlace, (Rect{7, 8, 493, 24}));
+  EXPECT_EQ(gdata.listPlace, gdataList);
 }
 
 TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
@@ -211,7 +232,7 @@ TEST_F(ShellRoutingTest, ClosingADataWindowWritesBackAndAllowsReopening) {
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_EQ(shell.fdataWindow, first);  // the handle outlives its window
   EXPECT_EQ(controls.closed, 1);
-  EXPECT_STREQ(shell.fdata.rows[1].value, "3");
+  EXPECT_STREQ(shell.fdata.rows[kFdataA].value, "3");
 
   commandChosen(shell, MenuCommand::Fdata);
   const WindowHandle second = shell.fdataWindow;
@@ -289,6 +310,8 @@ TEST_F(ShellRoutingTest, OnlyTheLastPlotWindowPlots) {
 }
 
 TEST_F(ShellRoutingTest, PrintReplacesTheSurfaceSoTheOlderPlotWindowIsInert) {
+  NamedPrinter printer;  // declined: the plot goes onto the main window
+  host.printerAccess = &printer;
   const WindowHandle plot = openPlot();
   leftButtonDown(shell, plot);
   host.drawnOn(plot);
@@ -337,7 +360,38 @@ TEST_F(ShellRoutingTest, WithoutADefaultPrinterPrintOnlySaysSo) {
   EXPECT_EQ(host.main.target.trace(), "");
   EXPECT_EQ(host.main.taken, 0);
   EXPECT_EQ(host.drawnOn(plot), "");
-  EXPECT_FALSE(shell.currentSurface);
+  // The plot window keeps its surface and its plot: the read-out follows the mouse.
+  EXPECT_TRUE(shell.currentSurface);
+  EXPECT_TRUE(shell.plot.plotted);
+  mouseMoved(shell, plot, 100, 100);
+  EXPECT_NE(host.drawnOn(plot).find("x = "), std::string::npos);
+}
+
+// A printer that is chosen but does not open: the note comes after the main window was cleared,
+// and the plot window goes on as before the print, with or without a plot in it.
+TEST_F(ShellRoutingTest, APrinterThatDoesNotOpenLeavesThePlotWindowAsItWas) {
+  NamedPrinter printer;
+  host.printerAccess = &printer;
+  host.main.answer = true;
+  for (const bool plottedBefore : {true, false}) {
+    SCOPED_TRACE(plottedBefore);
+    host.main.questions.clear();
+    const WindowHandle plot = openPlot();
+    if (plottedBefore) leftButtonDown(shell, plot);
+    host.drawnOn(plot);
+    commandChosen(shell, MenuCommand::Print);
+    EXPECT_EQ(
+        host.main.questions,
+        (std::vector<std::string>{"Shall we print to |Office", "Notice|Colour ?",
+                                  "Note|The printer could not be opened; nothing was printed"}));
+    EXPECT_EQ(host.drawnOn(plot), "");
+    EXPECT_EQ(host.main.taken, host.main.released);
+    EXPECT_EQ(shell.plot.plotted, plottedBefore);
+    mouseMoved(shell, plot, 100, 100);
+    EXPECT_EQ(host.drawnOn(plot).find("x = ") != std::string::npos, plottedBefore);
+    leftButtonDown(shell, plot);
+    EXPECT_NE(host.drawnOn(plot).find("LineTo"), std::string::npos);
+  }
 }
 
 TEST_F(ShellRoutingTest, DestroyingThePlotWindowFinishesItsSurface) {
@@ -365,8 +419,8 @@ TEST_F(ShellRoutingTest, ExitDestroysThePopupsFirstThenQuitsWithZero) {
   commandChosen(shell, MenuCommand::Exit);
   EXPECT_EQ(host.quitCode, 0);
   EXPECT_FALSE(host.mainAlive);
-  EXPECT_STREQ(shell.fdata.rows[6].value, "3");
-  EXPECT_STREQ(shell.gdata.rows[5].value, "50");
+  EXPECT_STREQ(shell.fdata.rows[kFdataNf].value, "3");
+  EXPECT_STREQ(shell.gdata.rows[kGdataN].value, "50");
   EXPECT_FALSE(shell.fdataEditor);
   EXPECT_FALSE(shell.gdataEditor);
   EXPECT_FALSE(shell.currentSurface);

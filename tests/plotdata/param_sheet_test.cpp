@@ -50,8 +50,8 @@ TEST_F(ParamSheets, Defaults) {
     EXPECT_STREQ(sheets.gdata.rows[c.row].line, c.line);
     EXPECT_STREQ(sheets.gdata.rows[c.row].value, c.value);
   }
-  EXPECT_STREQ(sheets.fdata.rows[6].name, "nf  ");
-  EXPECT_STREQ(sheets.gdata.rows[0].name, "gdata    ");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataNf].name, "nf  ");
+  EXPECT_STREQ(sheets.gdata.rows[kHeaderRow].name, "gdata    ");
   EXPECT_EQ(sheets.fdata.rowCapacity, 12);
   EXPECT_EQ(sheets.gdata.rowCapacity, 14);
   EXPECT_EQ(dataRowCount(sheets.fdata), 11);

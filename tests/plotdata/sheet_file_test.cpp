@@ -73,17 +73,17 @@ TEST_F(SheetFile, WrittenSheetsReadBackByteForByte) {
        {false, kGdataYlab, "ylab      = "}},
       // Lines whose name part no longer is the row's own: fewer blanks, another name, nothing.
       {{true, kFdataA, "a   = 2"},
-       {true, kFdataA + 1, "q    = 5"},
+       {true, kFdataB, "q    = 5"},
        {true, kFdataNf, ""},
        {false, kGdataX0, "x0 = -5"}},
       {{true, kFdataA, "a    = b = 3"},
-       {true, kFdataY1 + 1, "y2   :=  x"},
+       {true, kFdataY2, "y2   :=  x"},
        {false, kGdataXlab, kLongXlab.c_str()},
        {false, kGdataN, "n         =    20"}},
       // Comments, which end with their lines, in rows of either form.
       {{true, kFdataA, "a    = 2 // slope"},
        {true, kFdataY1, "y1   = sin(x) //"},
-       {true, kFdataY1 + 1, "y2 = x // # := [gdata]"},
+       {true, kFdataY2, "y2 = x // # := [gdata]"},
        {false, kGdataTitle, "title     = a // b"}},
   };
   for (const auto& set : edits) {
@@ -140,9 +140,9 @@ TEST_F(SheetFile, HandWrittenRowsAreFoundByName) {
   const SheetRow& nf = sheets.fdata.rows[kFdataNf];
   EXPECT_STREQ(nf.line, "nf   = 2");
   EXPECT_EQ(readInteger(nf.value), 2);
-  EXPECT_STREQ(sheets.fdata.rows[kFdataY1 + 1].line, "y2   =   cos(x)  ");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataY2].line, "y2   =   cos(x)  ");
   EXPECT_STREQ(sheets.fdata.rows[kFdataA].line, "a    = 2.5");
-  EXPECT_STREQ(sheets.fdata.rows[kFdataA + 4].line, "e    = ");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataE].line, "e    = ");
   EXPECT_STREQ(sheets.gdata.rows[kGdataTitle].value, "Damped");
   EXPECT_STREQ(sheets.gdata.rows[kGdataX1].line, "x1        = 20");
   // Rows not named keep their defaults.
@@ -171,7 +171,7 @@ TEST_F(SheetFile, ExactFormKeepsTheLineAsItStands) {
   ASSERT_TRUE(parse(std::string(kHead) + "[fdata]\nnf := nf = 3\nb := \n")) << error;
   EXPECT_STREQ(sheets.fdata.rows[kFdataNf].line, "nf = 3");
   EXPECT_STREQ(sheets.fdata.rows[kFdataNf].value, "");
-  EXPECT_STREQ(sheets.fdata.rows[kFdataA + 1].line, "");
+  EXPECT_STREQ(sheets.fdata.rows[kFdataB].line, "");
 }
 
 TEST_F(SheetFile, CrLfLineEndsAreRead) {

@@ -251,7 +251,7 @@ TEST_F(Plot, VariablesAreClearedBeforeEachGraphButNotWithinOne) {
   setRowValue(plotter.sheets.gdata.rows[kGdataY1], "10");  // y 0..10
   setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
   setRowValue(plotter.sheets.fdata.rows[kFdataY1], "z + 1, z = y1");
-  setRowValue(plotter.sheets.fdata.rows[kFdataY1 + 1], "z + 1, z = y2");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY2], "z + 1, z = y2");
   plotter.full(surface);
   // Both curves count 1, 2, 3, 4, 5 from a cleared table; the panel is 40..300 by 66..240.
   const std::string points =

@@ -98,7 +98,7 @@ TEST_F(FastDrawing, OddTextsClippingAndColourChanges) {
   // The legend line of y1 is drawn in graph 1's colour, then in graph 2's when nf changes the
   // layout; the same text in new colours.
   setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
-  setRowValue(plotter.sheets.fdata.rows[kFdataY1 + 1], "y1");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY2], "y1");
   plotBoth(640, 480, 2, {{320, 240}});
 }
 
