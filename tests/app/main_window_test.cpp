@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, HelpBoxShowsTheTextInColumnsWithOneOkButton) {
     EXPECT_EQ(left, tab < 0 ? line : line.left(tab));
     EXPECT_EQ(right, tab < 0 ? QString() : line.mid(tab + 1));
   }
-  EXPECT_EQ(written, 13);
+  EXPECT_EQ(written, 14);
 }
 
 TEST_F(MainWindowTest, ClickPlotsAndMouseMoveDrawsTheReadout) {

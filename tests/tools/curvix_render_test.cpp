@@ -122,11 +122,21 @@ const std::vector<ExitCase> kExitCases = {
     {{"--fdata", "title=x"}, 2, "unknown fdata row \"title\"", 0, 0},
     {{"--gdata", "nf=3"}, 2, "unknown gdata row \"nf\"", 0, 0},
     {{"--fdata", "y9=1"}, 2, "unknown fdata row \"y9\"", 0, 0},
-    // The name is the row's name without its padding; headers are no rows to set.
-    {{"--fdata", "y1  =x"}, 2, "unknown fdata row \"y1  \"", 0, 0},
+    // The name is the row's name, blanks around it allowed; headers are no rows to set.
+    {{"--fdata", "y1  =x"}, 0, "", 640, 480},
+    {{"--fdata", "y1 = x", "--gdata", " n = 40 "}, 0, "", 640, 480},
+    {{"--fdata", "y 1=x"}, 2, "unknown fdata row \"y 1\"", 0, 0},
     {{"--fdata", "fdata=3"}, 2, "unknown fdata row", 0, 0},
     {{"--gdata", "=3"}, 2, "unknown gdata row \"\"", 0, 0},
     {{"--fdata", "y1"}, 2, "bad fdata setting \"y1\": expected NAME=VALUE", 0, 0},
+    // A number row's value must be its number alone.
+    {{"--gdata", "y0=abc"},
+     2,
+     "bad value of gdata row \"y0\": \"abc\" is not a number (it would be read as 0)",
+     0,
+     0},
+    {{"--gdata", "n=1e3"}, 2, "\"1e3\" is not a whole number (it would be read as 1)", 0, 0},
+    {{"--fdata", "nf=2.5"}, 2, "bad value of fdata row \"nf\"", 0, 0},
     // A value must fit the row's line: 119 characters less the padded name and " = ".
     {{"--fdata", "a=" + kLongValue112}, 0, "", 640, 480},
     {{"--fdata", "a=" + kLongValue112 + "1"}, 2, "is too long: at most 112 characters", 0, 0},
@@ -618,6 +628,13 @@ TEST_F(RenderTool, SheetFileGivesTheRowsBeforeTheSettings) {
   EXPECT_NE(fromFile.out.find(" \"Squares\"\n"), std::string::npos);
   EXPECT_EQ(fromFile.out, direct.out);
   EXPECT_EQ(slurp(path("file.png")), slurp(path("direct.png")));
+
+  // Settings written as the file's rows are, with blanks around the names, give the same plot.
+  const ToolRun spaced =
+      render({"--fdata", "nf = 2", "--fdata", " y1 = x*x", "--fdata", "y2\t= -x", "--gdata",
+              "x0 = -5", "--gdata", "title = Squares", "--trace", path("spaced.png")});
+  ASSERT_EQ(spaced.exitCode, 0) << spaced.err;
+  EXPECT_EQ(spaced.out, direct.out);
 }
 
 TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
