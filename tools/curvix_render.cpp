@@ -34,8 +34,8 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: curvix-render [--size WxH] [--sheets FILE] [--fdata NAME=VALUE]...\n"
-    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--trace] [--format png|svg|pdf]\n"
-    "                     OUT\n"
+    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--exact] [--trace]\n"
+    "                     [--format png|svg|pdf] OUT\n"
     "Draws what the plot window shows after a click into OUT, without a display: a PNG image,\n"
     "an SVG drawing or a one-page PDF, by OUT's extension (.png, .svg, .pdf, in any case).\n"
     "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480);\n"
@@ -52,6 +52,9 @@ constexpr const char kUsage[] =
     "                      but for x0, x1, y0 and y1; n, from here or from FILE, may be at\n"
     "                      most 1000000000\n"
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
+    "  --exact             draws exact curves, as Plot > Exact curves does: column by column,\n"
+    "                      missing nothing in view and joining nothing across a pole or a jump\n"
+    "                      (the choice curvix keeps for its menu is not read)\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
     "                      as it is drawn, in the format of platform/recording_target.h\n"
     "  --format FORMAT     png, svg or pdf, whatever OUT's extension; needed when OUT is \"-\",\n"
@@ -236,7 +239,8 @@ int main(int argc, char** argv) {
                         .gdata = sheets->gdata,
                         .calculator = *calculator,
                         .state = state,
-                        .progress = &progress};
+                        .progress = &progress,
+                        .curves = options.exact ? CurveMode::Exact : CurveMode::Sampled};
     plotGraphs(surface, request);
     if (options.mouse && !TerminalProgress::interrupted()) {
       request.mode = PlotMode::Readout;

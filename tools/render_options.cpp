@@ -221,6 +221,10 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
       options.trace = true;
       continue;
     }
+    if (argument == "--exact") {
+      options.exact = true;
+      continue;
+    }
     std::string name = argument, value;
     bool hasValue = false;
     if (const std::size_t at = argument.find('='); at != std::string::npos) {

@@ -1,5 +1,6 @@
 // The command line of curvix-render: the client size, the sheet file to start from, the sheet
-// rows to change, the mouse position of the read-out, the trace switch and the output file.
+// rows to change, the mouse position of the read-out, the trace and exact-curves switches and the
+// output file.
 // Parsing only checks and collects; nothing is changed until the whole line is known to be good.
 #pragma once
 
@@ -32,6 +33,7 @@ struct RenderOptions {
   bool mouse = false;
   int mouseX = 0, mouseY = 0;
   bool trace = false;
+  bool exact = false;            // the curves drawn as Plot > Exact curves draws them
   std::string sheets;            // the sheet file read before the row settings; empty for none
   std::vector<RowSetting> rows;  // in the order given; a later setting of a row wins
   std::string output;            // "-" is standard output

@@ -557,6 +557,41 @@ TEST_F(RenderTool, TraceAndImageComeFromOneRun) {
   EXPECT_EQ(lines, 500);
 }
 
+// --exact draws the curves as Plot > Exact curves does. The step x > 5 ? 1 : 0 at 640 x 480 has
+// y = 1 at row 164 and y = 0 at row 238: the sampled curve joins them with a line up the panel,
+// the exact one draws two pieces and nothing between them. Without --exact nothing changes,
+// whatever the windowed program keeps for its menu.
+TEST_F(RenderTool, ExactDrawsNoWallAtAJump) {
+  auto curve = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--fdata", "y1=x > 5 ? 1 : 0", "--trace"});
+    args.push_back(path("step.png"));
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t start = run.out.find("Pen 13\n");
+    return run.out.substr(start, run.out.find("Pen ", start + 7) - start);
+  };
+  // The rows a curve's points are at, in order.
+  auto rows = [](const std::string& curve) {
+    std::vector<int> found;
+    for (std::size_t at = curve.find('\n'); at + 1 < curve.size(); at = curve.find('\n', at + 1)) {
+      int x = 0, y = 0;
+      if (std::sscanf(curve.c_str() + at + 1, "MoveTo %d %d", &x, &y) == 2 ||
+          std::sscanf(curve.c_str() + at + 1, "LineTo %d %d", &x, &y) == 2) {
+        found.push_back(y);
+      }
+    }
+    return found;
+  };
+  const std::string sampled = curve({});
+  EXPECT_NE(sampled.find("MoveTo 64 238\n"), std::string::npos) << sampled;
+  EXPECT_NE(sampled.find("LineTo 272 238\nLineTo 273 164\n"), std::string::npos)
+      << "the wall, from x = 5 to 5.02";
+  const std::string exact = curve({"--exact"});
+  ASSERT_FALSE(rows(exact).empty());
+  for (const int row : rows(exact)) EXPECT_TRUE(row == 164 || row == 238) << row;
+  EXPECT_EQ(curve({}), sampled);
+}
+
 // An earlier image at the output's path is replaced whole.
 TEST_F(RenderTool, ReplacesAnExistingOutput) {
   const std::string out = path("out.png");
