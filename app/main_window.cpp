@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/curve_setting.h"
 #include "app/sheet_commands.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_export_dialog.h"
@@ -48,7 +49,14 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
   plot->addSeparator();
   addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
+  plot->addSeparator();
+  addCommand(plot, "E&xact curves", MenuCommand::ExactCurves);
   addCommand(bar, "&Help", MenuCommand::Help);
+  // The choice of the last run; the entry shows it as its check mark.
+  shell_.curves = savedCurveMode();
+  QAction* exact = commandAction(MenuCommand::ExactCurves);
+  exact->setCheckable(true);
+  exact->setChecked(shell_.curves == CurveMode::Exact);
 
   resize(640, 480);
   shell_.host = this;
@@ -157,6 +165,11 @@ bool MainWindow::chooseSheetFile(bool forSaving, std::string& path) {
   if (chosen.isEmpty()) return false;
   path = chosen.toLocal8Bit().toStdString();
   return true;
+}
+
+void MainWindow::curvesChanged(CurveMode curves) {
+  commandAction(MenuCommand::ExactCurves)->setChecked(curves == CurveMode::Exact);
+  saveCurveMode(curves);
 }
 
 // The messages quote the line or the name they are about, which must not be broken where the box

@@ -37,6 +37,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   bool chooseSheetFile(bool forSaving, std::string& path) override;
   void showMessage(const char* text) override;
   void exportPlot() override;
+  void curvesChanged(CurveMode curves) override;
   PlotProgress* plotProgress() override { return plotProgress_; }
   Printers* printers() override { return printers_; }
 

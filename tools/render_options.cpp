@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "plotdata/quoted_input.h"
 #include "plotdata/sheet_file.h"
 
 namespace curvix {
@@ -13,7 +14,7 @@ namespace curvix {
 namespace {
 
 std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
+  return quotedInput(text);
 }
 
 // [first, last) holds only decimal digits and at most 9 of them, so that the value fits an int
@@ -220,6 +221,10 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
       options.trace = true;
       continue;
     }
+    if (argument == "--exact") {
+      options.exact = true;
+      continue;
+    }
     std::string name = argument, value;
     bool hasValue = false;
     if (const std::size_t at = argument.find('='); at != std::string::npos) {
@@ -300,6 +305,11 @@ bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::strin
     return false;
   }
   applyRowSettings(options);
+  const char* steps = sheets.gdata.rows[kGdataN].value;
+  if (readInteger(steps) > kMaxSteps) {
+    error = "bad n " + quoted(steps) + ": at most " + std::to_string(kMaxSteps) + " steps a graph";
+    return false;
+  }
   return true;
 }
 

@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
                                   {"&Open sheets...", 41},
                                   {"&Save sheets", 42},
                                   {"Save sheets &as...", 43}};
-  const std::vector<Item> plot = {{"&Screen", 50}, {"&Print", 60}, {"", 0}, {"&Export...", 70}};
+  const std::vector<Item> plot = {{"&Screen", 50},    {"&Print", 60}, {"", 0},
+                                  {"&Export...", 70}, {"", 0},        {"E&xact curves", 80}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {
     SCOPED_TRACE(entry->text().toStdString());

@@ -136,9 +136,9 @@ TEST_F(RenderOptionsTest, OutcomesAndMessages) {
 }
 
 TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
-  const Parsed parsed =
-      parse({"--size", "800x600", "--mouse=799,0", "--trace", "--sheets", "plot.curvix", "--fdata",
-             "y1=x*x", "--gdata", "title=", "--fdata=y1=x", "--format", "SVG", "out.pdf"});
+  const Parsed parsed = parse({"--size", "800x600", "--mouse=799,0", "--trace", "--exact",
+                               "--sheets", "plot.curvix", "--fdata", "y1=x*x", "--gdata",
+                               "title=", "--fdata=y1=x", "--format", "SVG", "out.pdf"});
   ASSERT_EQ(parsed.result.outcome, ParseOutcome::Run) << parsed.result.message;
   const RenderOptions& o = parsed.options;
   EXPECT_EQ(o.width, 800);
@@ -147,6 +147,7 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_EQ(o.mouseX, 799);
   EXPECT_EQ(o.mouseY, 0);
   EXPECT_TRUE(o.trace);
+  EXPECT_TRUE(o.exact);
   EXPECT_EQ(o.sheets, "plot.curvix");
   EXPECT_EQ(o.output, "out.pdf");
   EXPECT_EQ(o.format, ExportFormat::Svg);  // the option wins over the name
@@ -168,6 +169,7 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_EQ(plain.options.height, 480);
   EXPECT_FALSE(plain.options.mouse);
   EXPECT_FALSE(plain.options.trace);
+  EXPECT_FALSE(plain.options.exact);
   EXPECT_EQ(plain.options.format, ExportFormat::Png);
 }
 
