@@ -161,6 +161,7 @@ TEST_F(Progress, ExactCurvesCountColumnsAndStop) {
 
   // h is read before it is assigned: these graphs are sampled.
   setRowValue(plotter.sheets.fdata.rows[kFdataY1], "h + sin(1000*x)");
+  setRowValue(plotter.sheets.fdata.rows[kFdataY2], "h + sin(2*x)");
   progress.calls.clear();
   const std::string whole = plot();
   ASSERT_GT(progress.calls.size(), 3u);
