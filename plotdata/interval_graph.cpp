@@ -1,6 +1,9 @@
 #include "plotdata/interval_graph.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -10,6 +13,7 @@
 #include "calc/interval_program.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/line_comment.h"
+#include "plotdata/sampled_x.h"
 
 namespace curvix {
 
@@ -25,25 +29,45 @@ std::string textLine(const SheetRow& row) {
   return line;
 }
 
-// The x a formula sees is not the plotted x itself: the sampler writes x with 14 decimals and
-// the calculator sums the digits back in doubles. Writing moves x by at most half a unit of the
-// 14th decimal, 5e-15. Below 2^53 the integer part reads exactly and the fraction (below 1) to
-// within 4e-15: 14 steps of (F + d) * 0.1, each with two roundings and 0.1's own error; then the
-// sum rounds once, by half an ulp of x. Above 2^53 the integer part's up to 309 digits round
-// three times each, within 1e-12 of |x|. The slack takes twice, and for the roundings four
-// times, those.
-double readingSlack(double x) {
-  const double magnitude = std::fabs(x);
-  return 2e-14 + (magnitude < 0x1p53 ? 4.5e-16 : 2e-12) * magnitude;
-}
+// The readings of the latest ends (sampledX): the halves of an interval share its middle, and
+// their other ends are its own, so most ends were read a moment before. A slot keeps the bits
+// of a finite x; it starts with a NaN's, which no x that is read has.
+class ReadingCache {
+ public:
+  double read(double x) {
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const auto slot = static_cast<std::size_t>((bits * 0x9e3779b97f4a7c15u) >> (64 - kSlotBits));
+    if (keys_[slot] != bits) {
+      keys_[slot] = bits;
+      values_[slot] = sampledX(x);
+    }
+    return values_[slot];
+  }
 
-// The set of the x the calculator reads for the plotted x in [lo, hi]. Digits of one sign read
-// back as a number of that sign, so the set stays on the side of 0 the interval is on.
-ValueRange readX(Interval x) {
-  double lo = stepDown(x.lo - readingSlack(x.lo), 1);
-  double hi = stepUp(x.hi + readingSlack(x.hi), 1);
-  if (x.lo >= 0.0 && lo < 0.0) lo = 0.0;
-  if (x.hi <= 0.0 && hi > 0.0) hi = 0.0;
+ private:
+  static constexpr int kSlotBits = 4;
+  std::array<std::uint64_t, 1 << kSlotBits> keys_ = filled(0x7ff8000000000001u);
+  std::array<double, 1 << kSlotBits> values_ = {};
+  static constexpr std::array<std::uint64_t, 1 << kSlotBits> filled(std::uint64_t key) {
+    std::array<std::uint64_t, 1 << kSlotBits> keys{};
+    keys.fill(key);
+    return keys;
+  }
+};
+
+// The set of the x the calculator reads for the plotted x in [lo, hi]. Below 2^52 the reading
+// is exact and monotone (sampled_x.h), so the ends' readings bound it. An end at or past 2^52
+// moves out by the slack of the larger x's reading, and so does the limit itself where the
+// interval reaches across it, for the x just past the limit.
+ValueRange readX(Interval x, ReadingCache& cache) {
+  constexpr double kLimit = kSampledXExactLimit;
+  auto outward = [](double v, double direction) {
+    return v + direction * kLargeXSlack * std::fabs(v);
+  };
+  double lo = std::fabs(x.lo) < kLimit ? cache.read(x.lo) : stepDown(outward(x.lo, -1.0), 1);
+  double hi = std::fabs(x.hi) < kLimit ? cache.read(x.hi) : stepUp(outward(x.hi, 1.0), 1);
+  if (x.lo < kLimit && x.hi >= kLimit) lo = lesser(lo, stepDown(outward(kLimit, -1.0), 1));
+  if (x.hi > -kLimit && x.lo <= -kLimit) hi = greater(hi, stepUp(outward(-kLimit, 1.0), 1));
   return ValueRange{lo, hi, false};
 }
 
@@ -55,6 +79,7 @@ class CompiledGraph final : public IntervalGraph {
   IntervalProgram program;
   int xSlot = -1;       // -1: the formula does not read x before it assigns it
   int resultSlot = -1;  // the graph's variable, yk
+  ReadingCache readings;
   std::int64_t evaluations_ = 0;
 };
 
@@ -64,7 +89,7 @@ Enclosure CompiledGraph::evaluate(Interval x) {
   // The sampler yields nothing for an x that is not finite.
   if (!(std::isfinite(x.lo) && std::isfinite(x.hi))) return Enclosure{kNoValue, true};
   if (x.lo > x.hi) return Enclosure{kNoValue, false};
-  if (xSlot >= 0) program.setInitial(xSlot, readX(x));
+  if (xSlot >= 0) program.setInitial(xSlot, readX(x, readings));
   const bool mayFail = program.run();
   const ValueRange& y = program.value(resultSlot);
   Enclosure enclosure;
