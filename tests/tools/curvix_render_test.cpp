@@ -586,9 +586,17 @@ TEST_F(RenderTool, ExactDrawsNoWallAtAJump) {
   EXPECT_NE(sampled.find("MoveTo 64 238\n"), std::string::npos) << sampled;
   EXPECT_NE(sampled.find("LineTo 272 238\nLineTo 273 164\n"), std::string::npos)
       << "the wall, from x = 5 to 5.02";
+  // An enclosed curve is drawn as runs of rows down a column, MoveTo the run's first row and
+  // LineTo one past its last, which the line leaves out: here every run is row 164 or row 238
+  // alone.
   const std::string exact = curve({"--exact"});
-  ASSERT_FALSE(rows(exact).empty());
-  for (const int row : rows(exact)) EXPECT_TRUE(row == 164 || row == 238) << row;
+  const std::vector<int> exactRows = rows(exact);
+  ASSERT_FALSE(exactRows.empty());
+  ASSERT_EQ(exactRows.size() % 2, 0u);
+  for (std::size_t i = 0; i < exactRows.size(); i += 2) {
+    const int first = exactRows[i], past = exactRows[i + 1];
+    EXPECT_TRUE((first == 164 || first == 238) && past == first + 1) << first << " to " << past;
+  }
   EXPECT_EQ(curve({}), sampled);
 }
 
