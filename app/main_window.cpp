@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolTip>
 
 #include "app/sheet_commands.h"
 #include "platform/qt_dialogs.h"
@@ -43,11 +45,22 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(data, "&Save sheets", MenuCommand::SaveSheets, Qt::CTRL | Qt::Key_S);
   addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs,
              Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  data->addSeparator();
+  addCommand(data, "&Undo", MenuCommand::Undo, Qt::CTRL | Qt::Key_Z);
+  addCommand(data, "&Redo", MenuCommand::Redo, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  commands_[MenuCommand::Redo]->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", MenuCommand::Screen);
   addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
   plot->addSeparator();
   addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
+  // Their keys (+, - and Home) belong to the plot window alone: as shortcuts of the whole
+  // program they would be taken from the data windows' edit boxes.
+  plot->addSeparator();
+  addCommand(plot, "Zoom &in", MenuCommand::ZoomIn);
+  addCommand(plot, "Zoom &out", MenuCommand::ZoomOut);
+  addCommand(plot, "&Fit to curves", MenuCommand::FitCurves);
   addCommand(bar, "&Help", MenuCommand::Help);
 
   resize(640, 480);
@@ -157,6 +170,14 @@ bool MainWindow::chooseSheetFile(bool forSaving, std::string& path) {
   if (chosen.isEmpty()) return false;
   path = chosen.toLocal8Bit().toStdString();
   return true;
+}
+
+// A tooltip by the mouse: a refusal is often the answer to a turn of the wheel, which a modal box
+// would interrupt once a notch.
+void MainWindow::noteRefusedView(const char* text) {
+  QWidget* shown = popup(shell_.plotWindow);
+  QToolTip::showText(QCursor::pos(), QString::fromLatin1(text), shown);
+  lastViewNote_ = QString::fromLatin1(text);
 }
 
 // The messages quote the line or the name they are about, which must not be broken where the box

@@ -22,6 +22,10 @@ enum class PlotMode {
 struct PlotState {
   // A full plot of the window's screen was completed, so the read-out may be drawn over it.
   bool plotted = false;
+  // The graph panel and its world as that plot drew them, which the mouse's view changes map
+  // the window's pixels with.
+  PanelArea graphPanel{};
+  WorldWindow graphWorld{};
 };
 
 // A client position in device units.
