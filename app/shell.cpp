@@ -31,6 +31,7 @@ void resetShell(ShellState& shell, ShellHost* host) {
   shell.afterPlot.clear();
   shell.history.clear();
   shell.drag = ViewDrag{};
+  shell.viewMapped = false;
   shell.host = host;
   shell.plot = PlotState{};
   shell.mouse = Point{};
@@ -104,6 +105,7 @@ void runAfterPlot(ShellState& shell) {
 // Plot > Screen: a new empty plot window with a new surface; older plot windows go inert.
 void openPlotWindow(ShellState& shell) {
   shell.plotWindow = shell.host->createSubWindow("plot");
+  shell.viewMapped = false;
   dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.plotWindow);
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
@@ -254,7 +256,10 @@ void windowDestroyed(ShellState& shell, WindowHandle window) {
     destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
     destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
   });
-  if (window == shell.plotWindow) shell.drag = ViewDrag{};
+  if (window == shell.plotWindow) {
+    shell.drag = ViewDrag{};
+    shell.viewMapped = false;
+  }
   if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
     finishDrawing(*shell.currentSurface);
     shell.plot.plotted = false;
@@ -294,6 +299,9 @@ void mouseMoved(ShellState& shell, WindowHandle window, int x, int y) {
 void leftButtonDown(ShellState& shell, WindowHandle window) {
   if (!isLivePlotWindow(shell, window)) return;
   busyPlot(shell, *shell.currentSurface, window);
+  shell.viewMapped = shell.plot.plotted;
+  if (Window* drawn = shell.host->drawingWindow(window))
+    shell.viewMappedClient = drawn->clientRect();
   runAfterPlot(shell);
 }
 

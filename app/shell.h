@@ -167,6 +167,12 @@ struct ShellState {
   bool sizedWhilePlotting = false;
   std::vector<std::function<void()>> afterPlot;
 
+  // The plot window's last plot was completed, on a client area of `viewMappedClient`; while the
+  // window keeps that size, the view changes map its pixels with that plot's graph mapping (in
+  // `plot`). Unlike `plotted`, a resize of another popup leaves it.
+  bool viewMapped = false;
+  Rect viewMappedClient{};
+
   // The sheets' changes, for Data > Undo and Redo.
   SheetHistory history;
   // A press of a mouse button in the plot window that may become a pan or a rubber band.

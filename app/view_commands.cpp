@@ -14,7 +14,7 @@ namespace {
 void showChangedSheets(ShellState& shell) {
   if (shell.fdataEditor) refillDataWindow(*shell.fdataEditor);
   if (shell.gdataEditor) refillDataWindow(*shell.gdataEditor);
-  if (shell.plot.plotted) leftButtonDown(shell, shell.plotWindow);
+  if (shell.plot.plotted || shell.viewMapped) leftButtonDown(shell, shell.plotWindow);
 }
 
 // Writes the view into the gdata rows as one step, shows the rows, and plots it. A refused view
@@ -45,8 +45,12 @@ Sheets sheetsNow(const ShellState& shell) {
 }
 
 bool viewChangeAllowed(const ShellState& shell, WindowHandle window) {
-  return window == shell.plotWindow && shell.currentSurface && !shell.printing && !shell.plotting &&
-         shell.plot.plotted;
+  if (window != shell.plotWindow || !shell.currentSurface || shell.printing || shell.plotting ||
+      !shell.viewMapped) {
+    return false;
+  }
+  Window* drawn = shell.host->drawingWindow(window);
+  return drawn != nullptr && drawn->clientRect() == shell.viewMappedClient;
 }
 
 void buttonPressed(ShellState& shell, WindowHandle window, MouseButton button, Point at) {
