@@ -77,25 +77,26 @@ constexpr KeyBinding kViewKeys[] = {
 // the pan's plot, for the new view.
 void PopupWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
-  if (!destroyed_ && draggedTo(shell_, handle_, pointOf(at))) update();
+  const QPoint device = toDevice(at);
+  if (!destroyed_ && draggedTo(shell_, handle_, pointOf(device))) update();
   // Moves reach the window only over its own client area: not over its controls, and not
   // beyond its edges while a button is held.
   if (destroyed_ || !rect().contains(at) || childAt(at) != nullptr) return;
-  mouseMoved(shell_, handle_, at.x(), at.y());
+  mouseMoved(shell_, handle_, device.x(), device.y());
 }
 
 void PopupWindow::mousePressEvent(QMouseEvent* event) {
   const std::optional<MouseButton> button = viewButton(event->button());
   if (destroyed_ || !button) return;
   if (*button == MouseButton::Left) leftButtonDown(shell_, handle_);
-  buttonPressed(shell_, handle_, *button, pointOf(event->position().toPoint()));
+  buttonPressed(shell_, handle_, *button, pointOf(toDevice(event->position().toPoint())));
 }
 
 void PopupWindow::mouseReleaseEvent(QMouseEvent* event) {
   const std::optional<MouseButton> button = viewButton(event->button());
   if (destroyed_ || !button) return;
   const bool band = rubberBand(shell_, handle_).has_value();
-  buttonReleased(shell_, handle_, *button, pointOf(event->position().toPoint()));
+  buttonReleased(shell_, handle_, *button, pointOf(toDevice(event->position().toPoint())));
   if (band) update();
 }
 
@@ -109,7 +110,7 @@ void PopupWindow::wheelEvent(QWheelEvent* event) {
   const ZoomAxes axes = held & Qt::ControlModifier ? ZoomAxes::XOnly
                         : held & Qt::ShiftModifier ? ZoomAxes::YOnly
                                                    : ZoomAxes::Both;
-  wheelTurned(shell_, handle_, pointOf(event->position().toPoint()), notches, axes);
+  wheelTurned(shell_, handle_, pointOf(toDevice(event->position().toPoint())), notches, axes);
   event->accept();
 }
 
@@ -133,7 +134,8 @@ void PopupWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRect(QPoint(band->left, band->top), QPoint(band->right, band->bottom)));
+  painter.drawRect(QRect(fromDevice(QPoint(band->left, band->top)),
+                         fromDevice(QPoint(band->right, band->bottom))));
 }
 
 void PopupWindow::closeEvent(QCloseEvent* event) {

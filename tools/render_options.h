@@ -15,6 +15,10 @@ namespace curvix {
 constexpr int kMaxRenderSide = 16384;
 constexpr int kDefaultRenderWidth = 640;
 constexpr int kDefaultRenderHeight = 480;
+// --scale draws the plot at K times the size in pixels (and K times the dots per inch), as a
+// screen of device pixel ratio K shows it; 8 makes a 640 x 480 plot 5120 x 3840, enough for
+// print quality.
+constexpr int kMaxRenderScale = 8;
 
 // One --fdata or --gdata setting, resolved to its row.
 struct RowSetting {
@@ -25,6 +29,7 @@ struct RowSetting {
 struct RenderOptions {
   int width = kDefaultRenderWidth;
   int height = kDefaultRenderHeight;
+  int scale = 1;  // the picture is width x scale by height x scale pixels
   bool mouse = false;
   int mouseX = 0, mouseY = 0;
   bool trace = false;
