@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "plotdata/view_rows.h"
 #include "render/world_mapping.h"
@@ -14,6 +15,9 @@ namespace curvix {
 namespace {
 
 constexpr int kPlotWidth = 400, kPlotHeight = 300;
+
+// Before the first test makes the application, which reads it.
+const bool kScaled = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
 
 class HighDensityTest : public GuiTest {
  protected:
@@ -33,6 +37,7 @@ class HighDensityTest : public GuiTest {
 TEST_F(HighDensityTest, ThePlotIsDrawnAtTheDevicePixels) {
   PopupWindow* plot = openPlotOf(kPlotWidth, kPlotHeight);
   ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(kScaled);
   ASSERT_EQ(plot->devicePixelRatio(), 2);
   click(plot, QPoint(5, 5));
   EXPECT_EQ(plot->image().size(), QSize(2 * kPlotWidth, 2 * kPlotHeight));
