@@ -2,7 +2,7 @@
 
 namespace curvix {
 
-// Thirteen lines in five groups: one empty line between the lines of a group, two between groups.
+// Fourteen lines in six groups: one empty line between the lines of a group, two between groups.
 const char helpText[] =
     "fdata\t The functions and their (optional) parameters a b c d e.\n\n"
     "\t nf <= 5 is the the total number of graphs plotted.\n\n"
@@ -19,6 +19,8 @@ const char helpText[] =
     "\n\n\n"
     "Windows\t One can open all three windows, size them, and move them about.\n\n"
     "\t The plots are started or refreshed by a mouse click over the plot window."
+    "\n\n\n"
+    "Guide\t The user's guide is share/doc/curvix/guide.md in /usr or the install prefix."
     "\n\n\n"
     "Curvix v(1.2)";
 

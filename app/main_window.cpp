@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QToolTip>
 
+#include "app/curve_setting.h"
 #include "app/sheet_commands.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_export_dialog.h"
@@ -55,6 +56,8 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
   plot->addSeparator();
   addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
+  plot->addSeparator();
+  addCommand(plot, "E&xact curves", MenuCommand::ExactCurves);
   // Their keys (+, - and Home) belong to the plot window alone: as shortcuts of the whole
   // program they would be taken from the data windows' edit boxes.
   plot->addSeparator();
@@ -62,6 +65,11 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(plot, "Zoom &out", MenuCommand::ZoomOut);
   addCommand(plot, "&Fit to curves", MenuCommand::FitCurves);
   addCommand(bar, "&Help", MenuCommand::Help);
+  // The choice of the last run; the entry shows it as its check mark.
+  shell_.curves = savedCurveMode();
+  QAction* exact = commandAction(MenuCommand::ExactCurves);
+  exact->setCheckable(true);
+  exact->setChecked(shell_.curves == CurveMode::Exact);
 
   resize(640, 480);
   shell_.host = this;
@@ -178,6 +186,11 @@ void MainWindow::noteRefusedView(const char* text) {
   QWidget* shown = popup(shell_.plotWindow);
   QToolTip::showText(QCursor::pos(), QString::fromLatin1(text), shown);
   lastViewNote_ = QString::fromLatin1(text);
+}
+
+void MainWindow::curvesChanged(CurveMode curves) {
+  commandAction(MenuCommand::ExactCurves)->setChecked(curves == CurveMode::Exact);
+  saveCurveMode(curves);
 }
 
 // The messages quote the line or the name they are about, which must not be broken where the box

@@ -38,6 +38,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   void showMessage(const char* text) override;
   void noteRefusedView(const char* text) override;
   void exportPlot() override;
+  void curvesChanged(CurveMode curves) override;
   PlotProgress* plotProgress() override { return plotProgress_; }
   Printers* printers() override { return printers_; }
 

@@ -53,33 +53,64 @@ bool hasUnsavedChanges(const ShellState& shell) {
   return !sameSheet(fdata, shell.savedFdata) || !sameSheet(gdata, shell.savedGdata);
 }
 
-bool maySheetsClose(ShellState& shell) {
-  if (shell.sheetFile.empty() || !hasUnsavedChanges(shell)) return true;
+namespace {
+
+// How the sheets of the file in use were let go.
+enum class Closing { Unchanged, Saved, Discarded, Cancelled };
+
+Closing closeSheets(ShellState& shell) {
+  if (shell.sheetFile.empty() || !hasUnsavedChanges(shell)) return Closing::Unchanged;
   switch (shell.host->askSaveChanges(shell.sheetFile.c_str())) {
     case SaveAnswer::Save:
-      return saveTo(shell, shell.sheetFile);
+      return saveTo(shell, shell.sheetFile) ? Closing::Saved : Closing::Cancelled;
     case SaveAnswer::Discard:
-      return true;
+      return Closing::Discarded;
     case SaveAnswer::Cancel:
-      return false;
+      return Closing::Cancelled;
   }
-  return false;
+  return Closing::Cancelled;
 }
 
-// The file is read before anything is asked, so a file that cannot be opened changes nothing;
-// and again after the question, whose Save may have rewritten that very file.
+// Whether both paths name one file, through links or other spellings of the path.
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+bool maySheetsClose(ShellState& shell) {
+  return closeSheets(shell) != Closing::Cancelled;
+}
+
+// The file is read once, before anything is asked, so a file that cannot be opened changes
+// nothing. Save at the question may rewrite that very file; it then holds the sheets just saved,
+// which are what reading it again would give.
 void openSheetsCommand(ShellState& shell) {
   std::string path = shell.sheetFile;
   if (!shell.host->chooseSheetFile(false, path)) return;
   ParamSheet fdata, gdata;
   std::string error;
-  const bool read = readSheetFile(path.c_str(), fdata, gdata, error) && maySheetsClose(shell) &&
-                    readSheetFile(path.c_str(), fdata, gdata, error);
-  if (read) {
-    takeSheets(shell, fdata, gdata, path);
-  } else if (!error.empty()) {
+  if (!readSheetFile(path.c_str(), fdata, gdata, error)) {
     shell.host->showMessage(error.c_str());
+    return;
   }
+  const bool openingFileInUse = !shell.sheetFile.empty() && sameFile(path, shell.sheetFile);
+  switch (closeSheets(shell)) {
+    case Closing::Cancelled:
+      return;
+    case Closing::Saved:
+      if (openingFileInUse) {
+        takeSheets(shell, shell.savedFdata, shell.savedGdata, path);
+        return;
+      }
+      break;
+    case Closing::Unchanged:
+    case Closing::Discarded:
+      break;
+  }
+  takeSheets(shell, fdata, gdata, path);
 }
 
 bool saveSheetsCommand(ShellState& shell, bool chooseName) {

@@ -69,7 +69,8 @@ PlotRequest shellRequest(ShellState& shell, Medium medium, PlotMode mode) {
                      .medium = medium,
                      .mode = mode,
                      .mouse = shell.mouse,
-                     .progress = shell.host->plotProgress()};
+                     .progress = shell.host->plotProgress(),
+                     .curves = shell.curves};
 }
 
 // Asks the full plot under way to stop at its next report.
@@ -238,6 +239,11 @@ bool commandChosen(ShellState& shell, MenuCommand command) {
       return true;
     case MenuCommand::FitCurves:
       fitCommand(shell);
+      return true;
+    case MenuCommand::ExactCurves:
+      // Read as each plot starts, so a plot under way keeps the mode it started with.
+      shell.curves = shell.curves == CurveMode::Exact ? CurveMode::Sampled : CurveMode::Exact;
+      shell.host->curvesChanged(shell.curves);
       return true;
     case MenuCommand::Help:
       shell.host->showHelp(helpText, helpCaption);

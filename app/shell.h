@@ -38,6 +38,7 @@ enum class MenuCommand {
   FitCurves = 53,
   Print = 60,
   Export = 70,
+  ExactCurves = 80,
   Help = 90,
 };
 
@@ -88,6 +89,9 @@ class ShellHost {
   virtual PlotProgress* plotProgress() { return nullptr; }
   // The printers Plot > Print offers; null for none.
   virtual Printers* printers() { return nullptr; }
+  // Plot > Exact curves switched the mode to `curves`: the menu shows it, and a host that keeps
+  // the choice across runs stores it.
+  virtual void curvesChanged(CurveMode curves) { (void)curves; }
 };
 
 // What a run of the program plots and edits: the two sheets, the calculator the plots evaluate
@@ -147,6 +151,10 @@ struct ShellState {
   PlotState plot;
   // The mouse's last client position in any popup, which the read-out reads out.
   Point mouse;
+  // How the full plots draw their curves: Plot > Exact curves switches it, and the program starts
+  // with the choice its host kept from the last run. A choice, not state of the run: resetShell
+  // leaves it.
+  CurveMode curves = CurveMode::Sampled;
   // Set while Plot > Print runs, so that clicks and moves meanwhile leave the print surface
   // alone.
   bool printing = false;

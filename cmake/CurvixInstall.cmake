@@ -1,5 +1,6 @@
-# What `cmake --install` puts where: the three programs, their manual pages, and the files that
-# make curvix a desktop program (desktop entry, icons, AppStream metainfo, the sheet file type).
+# What `cmake --install` puts where: the three programs, their manual pages, the user's guide,
+# and the files that make curvix a desktop program (desktop entry, icons, AppStream metainfo, the
+# sheet file type).
 # Tests, benchmarks, fuzzers and the static libraries have no install rules and stay behind.
 include(GNUInstallDirs)
 
@@ -66,6 +67,11 @@ set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/curvix)
 set(changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 curvix_compressed(${CMAKE_SOURCE_DIR}/data/debian/changelog ${changelog})
 install(FILES ${changelog} data/debian/copyright DESTINATION ${doc_dir})
+# The user's guide as it is written, in Markdown, with the pictures it shows beside it where its
+# links find them.
+install(FILES docs/guide.md docs/exported-plot.svg DESTINATION ${doc_dir})
+file(GLOB guide_images CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/images/*.png)
+install(FILES ${guide_images} DESTINATION ${doc_dir}/images)
 add_custom_target(curvix_data ALL DEPENDS ${generated})
 
 # The newest changelog entry must name the version being built.

@@ -8,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/qt_png_file.h"
+#include "platform/svg_font_families.h"
 
 namespace curvix {
 
@@ -68,7 +69,15 @@ bool QtExportPicture::finish(QByteArray& bytes, QString& error) {
     return false;
   }
   buffer_.close();
-  bytes = buffer_.data();
+  if (format_ == ExportFormat::Svg) {
+    const QByteArray& svg = buffer_.data();
+    const std::string named =
+        withGenericFamilies(std::string_view(svg.constData(), std::size_t(svg.size())),
+                            vector_->fixedFamily().toStdString());
+    bytes = QByteArray(named.data(), qsizetype(named.size()));
+  } else {
+    bytes = buffer_.data();
+  }
   return true;
 }
 

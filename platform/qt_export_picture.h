@@ -1,7 +1,8 @@
 // A plot's picture for a file: a PNG image, an SVG drawing (Qt's SVG generator) or a one-page
 // PDF (Qt's PDF writer) of the client size, drawn through a QtPainterTarget. The PNG is drawn
 // pixel for pixel as the screen is; SVG and PDF in vector output, one device pixel to one unit
-// at the given resolution, so that a 640 x 480 plot at 96 dpi is 6.67 x 5 inches.
+// at the given resolution, so that a 640 x 480 plot at 96 dpi is 6.67 x 5 inches. The SVG names
+// each face with its generic family after it (svg_font_families.h).
 #pragma once
 
 #include <QBuffer>
@@ -29,6 +30,9 @@ class QtExportPicture {
   // False when the picture could not be made (an image too large for the memory).
   bool usable() const;
   DrawTarget& target() { return *target_; }
+  // Draws without the target's fast paths (QtPainterTarget::setPlainDrawing), the reference
+  // that the picture drawn with them must match once rasterised.
+  void setPlainDrawing(bool plain) { target_->setPlainDrawing(plain); }
   // Ends the drawing and gives the file's bytes; false with a reason when they cannot be made.
   // Nothing can be drawn afterwards.
   bool finish(QByteArray& bytes, QString& error);

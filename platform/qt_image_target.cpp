@@ -35,6 +35,11 @@ constexpr int kMaxStretch = 4000;
 // The fixed font's cell height at 96 dpi, the size of the stock fixed font it stands in for.
 constexpr int kFixedFontPixels = 13;
 
+// Equal in device units, exactly: QPointF's own comparison allows a relative error.
+bool samePoint(const QPointF& a, const QPointF& b) {
+  return a.x() == b.x() && a.y() == b.y();
+}
+
 double weightedAverageWidth(const QFontMetricsF& metrics) {
   double sum = kBlankWeight * metrics.horizontalAdvance(QChar(' '));
   for (int i = 0; i < 26; ++i)
@@ -380,6 +385,18 @@ void QtPainterTarget::vectorLine(int x0, int y0, int x1, int y1) {
     flushLines();
     run_.push_back(start);
   }
+  if (plain_) {
+    run_.push_back(end);
+    return;
+  }
+  // A dense curve lands on the pixel it is on most of the time. A repeated point adds nothing to
+  // the drawn line but its size in the file, except in a run of one point, whose two points
+  // draw the dot of a wide pen's round caps: that pair gives way to the first other point.
+  if (samePoint(end, run_.back())) {
+    if (run_.size() == 1) run_.push_back(end);
+    return;
+  }
+  if (run_.size() == 2 && samePoint(run_[0], run_[1])) run_.pop_back();
   run_.push_back(end);
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
+#include <QString>
 #include <array>
 #include <optional>
 #include <vector>
@@ -46,9 +47,11 @@ constexpr int kCoordinateLimit = 1 << 20;
 // RGB32 image of its own (QtImageTarget, pixel output) the target also paints fills and runs of
 // line pixels straight into the image, and copies a text drawn before in the same colours from
 // its finished cell, unless a glyph of it reaches outside the cell or the font is too large for
-// Qt's glyph cache. setPlainDrawing(true) turns all of this off: every operation then goes
-// through QPainter and every text is shaped afresh, the reference that the fast paths must match
-// pixel for pixel.
+// Qt's glyph cache. In vector output a line leaves out a point that repeats the one before it,
+// which a dense curve does at most of its samples. setPlainDrawing(true) turns all of this off:
+// every operation then goes through QPainter, every text is shaped afresh and every point is
+// kept, the reference that the fast paths must match pixel for pixel (vector output once it is
+// rasterised).
 class QtPainterTarget : public DrawTarget {
  public:
   // `painter` must stay active on its device while this target draws; dpi are the device's dots
@@ -79,13 +82,16 @@ class QtPainterTarget : public DrawTarget {
   void lineTo(int x, int y) override;
 
   const QFont& font() const { return font_; }
+  // The family the fixed font asks for, as a device that keeps texts names it.
+  QString fixedFamily() const { return fixedFont().family(); }
 
   // Plain drawing, without the fast paths above; off by default.
   void setPlainDrawing(bool plain);
 
   // Vector output, for devices that keep shapes (SVG, PDF): lines become polylines through the
-  // pixel centres, a rectangle one outlined rectangle, a text one text, all cut to the clip
-  // rectangle here because an SVG device does not clip. Pixel output (the default) is unchanged.
+  // pixel centres (without repeated points, see above), a rectangle one outlined rectangle, a
+  // text one text, all cut to the clip rectangle here because an SVG device does not clip. Pixel
+  // output (the default) is unchanged.
   void setVectorOutput(bool on) { vector_ = on; }
   // Draws the polyline still being collected; due before the painter ends.
   void flushLines();

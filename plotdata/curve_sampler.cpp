@@ -226,14 +226,27 @@ int composeStatement(char* text, const ParamSheet& sheet, int parameterCount, in
   return writeStatement(text, sheet, parameterCount, graphIndex, x);
 }
 
+namespace {
+
+// What a text that was not accepted reports. An overflow makes no report of its own; every other
+// failure has made one by the time the text ends, and "Error" only stands in should one not.
+const char* reportOf(const ErrorState& error) {
+  if (overflowLineDue(error)) return "Parser stack overflow";
+  return error.message != nullptr ? error.message : "Error";
+}
+
+}  // namespace
+
 double CurveSampler::valueAt(double x) {
   if (!std::isfinite(x) || graphIndex < 1 || graphIndex > 5 || parameterCount != 5) {
     lastFailed = 1;
+    failure = nullptr;
     return std::numeric_limits<double>::quiet_NaN();
   }
   char textBuffer[kStatementCapacity];
   const int length = writeStatement(textBuffer, sheet, parameterCount, graphIndex, x);
   lastFailed = evaluateText(calculator, textBuffer, length);
+  failure = lastFailed != 0 ? reportOf(errorState(calculator)) : nullptr;
   // Never empty here: the text's first statement creates x.
   int count = variableCount(calculator);
   return count > 0 ? variableValue(calculator, count - 1)

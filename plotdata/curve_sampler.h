@@ -29,7 +29,8 @@ class CurveSampler {
   // The value of graph `graphIndex` at x: the variable that sorts last in the calculator's
   // symbol table after the statement text ran, whatever the outcome. An x that is not finite has no
   // text the calculator could read ("inf" and "nan" would be taken for names), and a `graphIndex`
-  // outside 1..5 names no formula row: both yield NaN without evaluating, with `lastFailed` 1.
+  // outside 1..5 names no formula row: both yield NaN without evaluating, with `lastFailed` 1 and
+  // no `failure`.
   virtual double valueAt(double x);
 
   const ParamSheet& sheet;
@@ -38,6 +39,11 @@ class CurveSampler {
   int graphCount = 0;  // nf read as an integer, at most 5; no lower bound
   int graphIndex = 1;
   int lastFailed = 0;  // 1 when the latest valueAt's text was not accepted
+  // The calculator's report when the latest valueAt's text was evaluated and not accepted
+  // ("Divide by Zero", a syntax error's message, "Parser stack overflow"), so that a failed
+  // sample is shown as the failure it is rather than as the value it yields; null when the text
+  // was accepted or nothing was evaluated. Valid until the calculator evaluates again.
+  const char* failure = nullptr;
 };
 
 // Writes the statement text for graph `graphIndex` at x into `text` (at least

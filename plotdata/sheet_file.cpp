@@ -1,8 +1,13 @@
 #include "plotdata/sheet_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "plotdata/quoted_input.h"
 
 namespace curvix {
 
@@ -11,6 +16,8 @@ namespace {
 // A sheet file is a few dozen short lines; anything far larger is no sheet file, and the cap
 // keeps an endless source (a device, a pipe that never ends) from filling the memory.
 constexpr std::size_t kMaxFileSize = 1 << 20;
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xef\xbb\xbf";
 
 struct SectionName {
   const char* text;
@@ -26,16 +33,6 @@ std::string_view withoutBlanks(std::string_view text) {
 
 std::string_view bareName(const SheetRow& row) {
   return withoutBlanks(std::string_view(row.name, strnlen(row.name, kNameCapacity)));
-}
-
-// Built by appending: g++ 12 at -O3 takes `"\"" + std::string(text)` for an overlapping copy.
-std::string quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  out += text;
-  out += '"';
-  return out;
 }
 
 // A row's line as the data window holds it begins with the row's padded name and " = "; only
@@ -69,14 +66,17 @@ class SheetReader {
       : fileName_(fileName), fdata_(fdata), gdata_(gdata) {}
 
   bool read(std::string_view text, std::string& error) {
+    // Editors on some systems begin a file with the byte order mark of UTF-8.
+    if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
     int number = 0;
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
       std::string_view line = text.substr(0, end);
       text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
       ++number;
-      // Files written on another system end their lines in CR LF.
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      // Files written on another system end their lines in CR LF; a CR anywhere else is refused
+      // by readLine, since a save would not write it back.
+      if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
       if (!readLine(number, line)) {
         error = fileName_ + ":" + std::to_string(number) + ": " + problem_;
         return false;
@@ -101,6 +101,7 @@ class SheetReader {
 
   bool readLine(int number, std::string_view line) {
     if (line.find('\0') != std::string_view::npos) return fail("the line holds a NUL byte");
+    if (line.find('\r') != std::string_view::npos) return fail("a carriage return inside a line");
     if (number == 1) return line == kSheetFileFirstLine || fail(notASheetFile());
     const std::string_view bare = withoutBlanks(line);
     if (bare.empty() || bare.front() == '#') return true;
@@ -113,7 +114,7 @@ class SheetReader {
       if (bare != section.text) continue;
       int& first = section.fdata ? fdataSectionLine_ : gdataSectionLine_;
       if (first != 0) {
-        return fail("section " + quoted(bare) + " given twice (first on line " +
+        return fail("section " + quotedInput(bare) + " given twice (first on line " +
                     std::to_string(first) + ")");
       }
       first = number;
@@ -121,7 +122,7 @@ class SheetReader {
       firstLines_ = section.fdata ? fdataRowLines_ : gdataRowLines_;
       return true;
     }
-    return fail("unknown section " + quoted(bare) + " (sections: [fdata], [gdata])");
+    return fail("unknown section " + quotedInput(bare) + " (sections: [fdata], [gdata])");
   }
 
   // NAME = VALUE, stored as the row's own padded name, " = " and VALUE, so that a hand-written
@@ -130,36 +131,39 @@ class SheetReader {
   bool readRow(int number, std::string_view line) {
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      return fail("expected a row as NAME = VALUE, not " + quoted(line));
+      return fail("expected a row as NAME = VALUE, not " + quotedInput(line));
     }
     const bool exact = equals > 0 && line[equals - 1] == ':';
     const std::string_view name = withoutBlanks(line.substr(0, exact ? equals - 1 : equals));
     std::string_view rest = line.substr(equals + 1);
     if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    if (name.empty()) return fail("expected a row as NAME = VALUE, not " + quoted(line));
+    if (name.empty()) return fail("expected a row as NAME = VALUE, not " + quotedInput(line));
     if (sheet_ == nullptr) {
-      return fail("row " + quoted(name) + " comes before any section ([fdata] or [gdata])");
+      return fail("row " + quotedInput(name) + " comes before any section ([fdata] or [gdata])");
     }
     const int index = findRow(name);
-    if (index == 0) return fail("unknown row " + quoted(name));
+    if (index == 0) return fail("unknown row " + quotedInput(name));
     if (firstLines_[index] != 0) {
-      return fail("row " + quoted(name) + " given twice (first on line " +
+      return fail("row " + quotedInput(name) + " given twice (first on line " +
                   std::to_string(firstLines_[index]) + ")");
     }
     firstLines_[index] = number;
 
+    // The length is known before anything is copied, so a line of any length is refused at once.
     SheetRow& row = sheet_->rows[index];
+    const std::size_t nameLength = strnlen(row.name, kNameCapacity);
+    if ((exact ? 0 : nameLength + 3) + rest.size() > kLineCapacity - 1) {
+      return fail("the line of row " + quotedInput(name) +
+                  " is too long: a sheet line holds at most " + std::to_string(kLineCapacity - 1) +
+                  " characters");
+    }
     std::string stored;
     if (exact) {
       stored = rest;
     } else {
-      stored.assign(row.name, strnlen(row.name, kNameCapacity));
+      stored.assign(row.name, nameLength);
       stored += " = ";
       stored += rest;
-    }
-    if (stored.size() > kLineCapacity - 1) {
-      return fail("the line of row " + quoted(name) + " is too long: a sheet line holds at most " +
-                  std::to_string(kLineCapacity - 1) + " characters");
     }
     setRowLine(row, stored.c_str());
     return true;
@@ -186,6 +190,57 @@ class SheetReader {
   std::string problem_;
 };
 
+bool cannotRead(const char* path, int code, std::string& error) {
+  error = std::string(path) + ": cannot read: " + std::strerror(code);
+  return false;
+}
+
+bool notRegular(const char* path, std::string& error) {
+  error = std::string(path) + ": not a regular file";
+  return false;
+}
+
+// The whole of a regular file, at most kMaxFileSize bytes. Anything else is refused before it is
+// opened: opening a FIFO waits for a writer, and reading one, a device or a socket may never end
+// or may take bytes another reader needed. The file is looked at again once open, in case another
+// took its name in between; O_NONBLOCK keeps that open from waiting.
+bool readWholeFile(const char* path, std::string& text, std::string& error) {
+  struct stat info;
+  if (stat(path, &info) != 0) return cannotRead(path, errno, error);
+  if (!S_ISREG(info.st_mode)) return notRegular(path, error);
+  const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return cannotRead(path, errno, error);
+  if (fstat(fd, &info) != 0) {
+    const int code = errno;
+    close(fd);
+    return cannotRead(path, code, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    return notRegular(path, error);
+  }
+  char buffer[4096];
+  int readError = 0;
+  while (text.size() <= kMaxFileSize) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      readError = errno;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  if (readError != 0) return cannotRead(path, readError, error);
+  if (text.size() > kMaxFileSize) {
+    error = std::string(path) + ": too large for a sheet file (more than " +
+            std::to_string(kMaxFileSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string formatSheetFile(const ParamSheet& fdata, const ParamSheet& gdata) {
@@ -209,33 +264,8 @@ bool parseSheetFile(std::string_view text, const char* fileName, ParamSheet& fda
 }
 
 bool readSheetFile(const char* path, ParamSheet& fdata, ParamSheet& gdata, std::string& error) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
-    error = std::string(path) + ": cannot read: " + std::strerror(errno);
-    return false;
-  }
   std::string text;
-  char buffer[4096];
-  bool tooLarge = false;
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
-    if (text.size() > kMaxFileSize) {
-      tooLarge = true;
-      break;
-    }
-  }
-  const int readError = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (readError != 0) {
-    error = std::string(path) + ": cannot read: " + std::strerror(readError);
-    return false;
-  }
-  if (tooLarge) {
-    error = std::string(path) + ": too large for a sheet file (more than " +
-            std::to_string(kMaxFileSize) + " bytes)";
-    return false;
-  }
+  if (!readWholeFile(path, text, error)) return false;
   ParamSheet fdataRead, gdataRead;
   defaultSheets(fdataRead, gdataRead);
   if (!parseSheetFile(text, path, fdataRead, gdataRead, error)) return false;

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
 
 #include "calc/calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/param_sheet.h"
 #include "render/axes.h"
+#include "render/curve_pen.h"
+#include "render/curve_work.h"
 #include "render/device.h"
+#include "render/exact_curves.h"
 #include "render/plot_progress.h"
 #include "render/plot_surface.h"
 #include "render/world_mapping.h"
@@ -94,21 +99,10 @@ bool reportProgress(SampleCount& count) {
 bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int n,
                SampleCount* count) {
   const double step = (x1 - x0) / n;
-  // A sample without a finite value has no place on the plot: the polyline breaks there and
-  // the next finite sample starts a new piece with a move.
-  bool joined = false;
+  CurvePen pen;
   auto visit = [&](double x) {
     const double y = sampler.valueAt(x);
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-      joined = false;
-      return;
-    }
-    if (joined) {
-      lineToWorld(s, x, y);
-    } else {
-      moveToWorld(s, x, y);
-    }
-    joined = true;
+    penSample(s, pen, x, y, sampleKind(sampler, y));
   };
   auto counted = [&] {
     return count == nullptr || ++count->done % kProgressChunk != 0 || reportProgress(*count);
@@ -123,7 +117,7 @@ bool drawCurve(PlotSurface& s, CurveSampler& sampler, double x0, double x1, int 
 }
 
 // The curves of a full plot, reported to the progress; false when they were stopped.
-bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
+bool drawSampledCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   const int nf = sampler.graphCount;
   SampleCount count{progress, 0,
                     std::int64_t(std::max(nf, 0)) * (std::max(s.world.pointCount, 0) + 1)};
@@ -138,6 +132,32 @@ bool drawCurves(PlotSurface& s, CurveSampler& sampler, PlotProgress* progress) {
   }
   if (progress) progress->end();
   return completed;
+}
+
+// The same in the exact-curves mode, whose progress counts pixel columns.
+bool drawExactCurves(PlotSurface& s, CurveSampler& sampler, const PlotRequest& r) {
+  const int nf = sampler.graphCount;
+  CurveWork work{.progress = r.progress,
+                 .columnsTotal = std::int64_t(std::max(nf, 0)) * s.panel.width};
+  if (r.progress) r.progress->begin(work.columnsTotal);
+  bool completed = true;
+  for (int i = 1; i <= nf && completed; ++i) {
+    sampler.graphIndex = i;
+    clearVariables(sampler.calculator);
+    selectPen(s, kGraphPens[i - 1]);
+    completed = drawExactCurve(s, r.fdata, sampler, work);
+  }
+  if (r.progress) r.progress->end();
+  if (r.counts) {
+    r.counts->enclosures += work.enclosures;
+    r.counts->samples += work.samples;
+  }
+  return completed;
+}
+
+bool drawCurves(PlotSurface& s, CurveSampler& sampler, const PlotRequest& r) {
+  if (r.curves == CurveMode::Exact && exactCurvesFit(s)) return drawExactCurves(s, sampler, r);
+  return drawSampledCurves(s, sampler, r.progress);
 }
 
 void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
@@ -156,7 +176,7 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
   drawAxes(s, r.gdata);
   const PlotTitle title = placeTitle(s, r.gdata);
   // A stopped plot keeps what it drew and is not a plot the read-out can work on.
-  if (!drawCurves(s, sampler, r.progress)) {
+  if (!drawCurves(s, sampler, r)) {
     if (r.medium == Medium::Screen) r.state.plotted = false;
     return;
   }
@@ -193,6 +213,38 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
   if (r.medium == Medium::Screen) r.state.plotted = true;
 }
 
+// A graph's value at one x as the read-out shows it: the number, or the calculator's report when
+// the sample failed.
+struct ReadValue {
+  double value = 0;
+  char failure[kPrintLineLength + 1] = "";  // empty when the sample did not fail
+};
+
+ReadValue readValue(CurveSampler& sampler, double x) {
+  ReadValue read;
+  read.value = sampler.valueAt(x);
+  // Copied: a syntax error's message is rewritten by the calculator's next one.
+  if (sampler.failure) std::snprintf(read.failure, sizeof read.failure, "%s", sampler.failure);
+  return read;
+}
+
+// The first failure among the samples a derived value needs; null when none failed.
+const char* firstFailure(std::initializer_list<const ReadValue*> needed) {
+  for (const ReadValue* read : needed) {
+    if (read->failure[0] != '\0') return read->failure;
+  }
+  return nullptr;
+}
+
+// A line of the read-out: "label = number", or "label = report" for a failed sample.
+void printValue(PlotSurface& s, const char* label, double value, const char* failure) {
+  if (failure) {
+    printLine(s, "%s = %s", label, failure);
+  } else {
+    printLine(s, "%s = %.5f", label, value);
+  }
+}
+
 void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotRequest& r) {
   if (r.medium != Medium::Screen || !r.state.plotted) return;
   const int nf = sampler.graphCount;
@@ -200,32 +252,37 @@ void readOut(PlotSurface& s, CurveSampler& sampler, const Layout& l, const PlotR
   setPanel(s, graphPanel(l), Clip::On);
   const double x = deviceToWorldX(s, r.mouse.x, Clamp::AtPanelEdges);
   const double y = deviceToWorldY(s, r.mouse.y, Clamp::AtPanelEdges);
-  double f[kMaxGraphs] = {};
+  ReadValue f[kMaxGraphs];
   for (int i = 1; i <= nf; ++i) {
     sampler.graphIndex = i;
     clearVariables(sampler.calculator);
-    f[i - 1] = sampler.valueAt(x);
+    f[i - 1] = readValue(sampler, x);
   }
   sampler.graphIndex = 1;
   clearVariables(sampler.calculator);
   double slope = 0, curvature = 0;
+  ReadValue fp, fm;
   if (nf == 1) {
     // Central differences with h = 0.001: 1 / (2h) is 500 and 1 / h^2 is 1000000.
     const double h = 0.001;
-    const double fp = sampler.valueAt(x + h);
-    const double fm = sampler.valueAt(x - h);
-    slope = (fp - fm) * 500;
-    curvature = (fp - 2 * f[0] + fm) * 1000000;
+    fp = readValue(sampler, x + h);
+    fm = readValue(sampler, x - h);
+    slope = (fp.value - fm.value) * 500;
+    curvature = (fp.value - 2 * f[0].value + fm.value) * 1000000;
   }
 
   PanelSpec spec{.place = readoutPanel(l), .colours = kReadoutColours, .cursorX = 1, .cursorY = 1};
   openPanel(s, spec, Decoration::FillAndFrame);
   printLine(s, "x = %.5f", x);
   printLine(s, "Y = %.5f", y);
-  for (int i = 1; i <= nf; ++i) printLine(s, "f%d(x) = %.5f", i, f[i - 1]);
+  for (int i = 1; i <= nf; ++i) {
+    char label[8];
+    std::snprintf(label, sizeof label, "f%d(x)", i);
+    printValue(s, label, f[i - 1].value, firstFailure({&f[i - 1]}));
+  }
   if (nf == 1) {
-    printLine(s, "f1'(x) = %.5f", slope);
-    printLine(s, "f1\"(x) = %.5f", curvature);
+    printValue(s, "f1'(x)", slope, firstFailure({&fp, &fm}));
+    printValue(s, "f1\"(x)", curvature, firstFailure({&f[0], &fp, &fm}));
   }
 }
 

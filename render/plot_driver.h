@@ -3,6 +3,8 @@
 // Everything a plot reads comes in its request; the driver keeps nothing between plots.
 #pragma once
 
+#include <cstdint>
+
 #include "render/plot_surface.h"
 
 namespace curvix {
@@ -16,6 +18,18 @@ struct ParamSheet;
 enum class PlotMode {
   Full,     // the frame, the curves, the parameters and the legend
   Readout,  // the read-out panel alone, and only over a completed full screen plot
+};
+
+// How a full plot draws its curves.
+enum class CurveMode {
+  Sampled,  // a polyline through the sheet's n + 1 evenly spaced samples
+  Exact,    // column by column, missing nothing in view and joining nothing across a jump
+};
+
+// What the curves of an exact-curves plot evaluated, added up over the plots it is given to.
+struct ExactCurveCounts {
+  std::int64_t enclosures = 0;  // of a graph over an interval of x
+  std::int64_t samples = 0;     // of the calculator, for graphs drawn by sampling
 };
 
 // What the caller keeps for its window between plots, read and set by the driver.
@@ -49,6 +63,8 @@ struct PlotRequest {
   // and finishes it after the plot.
   PrintJob* page = nullptr;
   Colour colour = Colour::Full;
+  CurveMode curves = CurveMode::Sampled;
+  ExactCurveCounts* counts = nullptr;  // adds up an exact-curves plot's evaluations; null for none
 };
 
 // The pen of graphs 1 to 5 (kGraphPens[0] is graph 1's), also the colour of its legend line.
@@ -58,7 +74,8 @@ constexpr Ink kGraphPens[kMaxGraphs] = {Ink::Magenta, Ink::DarkBlue, Ink::DarkGr
 
 // Draws what the request asks for; a plot on the printer medium leaves the surface finished.
 void plotGraphs(PlotSurface& surface, const PlotRequest& request);
-// The sampler's current graph from x0 to x1 as a polyline of n steps.
+// The sampler's current graph from x0 to x1 as a polyline of n steps, broken at every sample
+// without a place on the plot (curve_pen.h).
 void plotCurve(PlotSurface& surface, CurveSampler& sampler, double x0, double x1, int n);
 
 }  // namespace curvix

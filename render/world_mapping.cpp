@@ -76,6 +76,10 @@ void lineToWorld(PlotSurface& s, double x, double y) {
   target(s).lineTo(s.pen.x, s.pen.y);
 }
 
+void dotAtPen(PlotSurface& s) {
+  target(s).lineTo(s.pen.x + 1, s.pen.y);
+}
+
 void drawTextAtWorld(PlotSurface& s, double x, double y, Align align, const char* text) {
   setTextColours(s);
   const int length = static_cast<int>(std::strlen(text));

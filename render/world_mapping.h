@@ -23,6 +23,10 @@ double deviceToWorldY(const PanelArea& panel, const WorldWindow& world, int py, 
 
 void moveToWorld(PlotSurface& surface, double x, double y);
 void lineToWorld(PlotSurface& surface, double x, double y);
+// The pixel the pen was last moved or drawn to, alone: a line from it one unit to the right,
+// which leaves its own last point out. Nothing continues from a dot, so the target's pen is left
+// where the line ends.
+void dotAtPen(PlotSurface& surface);
 
 // Where a text lies across from its x: starting there, centred on it, or ending there.
 enum class Align { Left, Centre, Right };

@@ -3,9 +3,11 @@
 // over from text to text as they do from sample to sample in the plotter.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 
 #include "calc/calculator.h"
 #include "curvix_version.h"
+#include "plotdata/quoted_input.h"
 #include "tools/json_text.h"
 #include "tools/standard_streams.h"
 
@@ -53,9 +56,20 @@ constexpr const char kUsage[] =
     "standard error. Infinite and NaN values are the strings \"inf\", \"-inf\" and \"nan\"; in\n"
     "strings, bytes outside printable ASCII are escaped one by one as \\u00XX.\n"
     "\n"
-    "A NUL byte ends a text. Exit status: 0 when every text was accepted, 1 when one was not,\n"
-    "2 for bad usage, an unreadable file or standard input, or a standard output that cannot\n"
-    "be written (the run stops there).\n";
+    "A NUL byte ends a text. A text holds at most 1048576 bytes (1 MiB): a line of standard\n"
+    "input, or a file of -f; the -f files of a run hold at most 16777216 bytes (16 MiB)\n"
+    "together. Exit status: 0 when every text was accepted, 1 when one was not, 2 for bad\n"
+    "usage, an input that cannot be read whole (a file or standard input that is unreadable or\n"
+    "beyond those limits), or a standard output that cannot be written (the run stops there).\n";
+
+// The most bytes a text may hold: a line of standard input, or a file of -f. A sheet file is no
+// larger, and a formula line of the plotter holds 119 characters; the limit keeps an endless
+// input (/dev/zero) from filling the memory.
+constexpr std::size_t kMaxTextBytes = std::size_t(1) << 20;
+// The most bytes the -f files of one run may hold together. All of them are read before the first
+// text runs, so that one that cannot be read ends the run before anything is printed: sixteen
+// texts at the limit, far beyond any real run, keep the run within a few tens of MiB.
+constexpr std::size_t kMaxFileBytes = std::size_t(16) << 20;
 
 // Output that did not go out ends the run: later texts would be lost the same way.
 [[noreturn]] void outputFailed() {
@@ -70,22 +84,45 @@ int printedStatus() {
 }
 
 [[noreturn]] void usageError(const char* problem, const char* argument) {
-  std::fprintf(stderr, "curvix-calc: %s%s\n\n%s", problem, argument, kUsage);
+  std::fprintf(stderr, "curvix-calc: %s%s\n\n%s", problem, shownInput(argument).c_str(), kUsage);
   std::exit(2);
 }
 
-// A whole file as one text; the calculator stops reading at the first NUL, if there is one.
-bool readFile(const char* path, std::string& text) {
+[[noreturn]] void cannotRead(const char* what, const std::string& why) {
+  std::fprintf(stderr, "curvix-calc: cannot read %s: %s\n", what, why.c_str());
+  std::exit(2);
+}
+
+// What the message says of an input past a limit.
+std::string longerThan(std::size_t limit, const char* what) {
+  return "longer than " + std::to_string(limit) + " bytes, the most " + what;
+}
+
+// A whole file as one text, refused past kMaxTextBytes or past what is left of `budget`, the
+// bytes the -f files may still hold; the calculator stops reading at the first NUL, if there is
+// one. Never reads more than one byte past the limit.
+std::string readFile(const char* path, std::size_t& budget) {
   FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) cannotRead(path, std::strerror(errno));
+  std::string text;
+  const std::size_t limit = std::min(kMaxTextBytes, budget);
   char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  const int savedErrno = errno;
+  while (text.size() <= limit) {
+    got = std::fread(buffer, 1, std::min(sizeof buffer, limit + 1 - text.size()), file);
+    if (got == 0) break;
+    text.append(buffer, got);
+  }
+  const int code = std::ferror(file) != 0 ? errno : 0;
   std::fclose(file);
-  errno = savedErrno;
-  return !failed;
+  if (code != 0) cannotRead(path, std::strerror(code));
+  if (text.size() > kMaxTextBytes) cannotRead(path, longerThan(kMaxTextBytes, "a text may hold"));
+  if (text.size() > limit) {
+    cannotRead(path,
+               "the -f files together are " + longerThan(kMaxFileBytes, "a run may read with -f"));
+  }
+  budget -= text.size();
+  return text;
 }
 
 std::string formatValue(double value) {
@@ -203,33 +240,57 @@ class Session {
   bool json_;
 };
 
-// One text per line of standard input, with a prompt when a person is typing.
+enum class LineRead { Line, End, TooLong, Failed };
+
+// The next line of `in`, without its newline; a last line without one counts too. End once the
+// input is over; TooLong past kMaxTextBytes; Failed, with errno set, for anything else that ends
+// the reading, which must never pass for the end of the input.
+LineRead readLine(std::FILE* in, std::string& line) {
+  line.clear();
+  for (;;) {
+    const int c = getc_unlocked(in);
+    if (c == EOF) {
+      if (std::ferror(in) != 0) return LineRead::Failed;
+      if (std::feof(in) == 0) {
+        errno = EIO;
+        return LineRead::Failed;
+      }
+      return line.empty() ? LineRead::End : LineRead::Line;
+    }
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == kMaxTextBytes) return LineRead::TooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+// One text per line of standard input, with a prompt when a person is typing. A line that cannot
+// be read whole ends the run, as an unreadable -f file does, after the lines before it ran.
 bool runLines(Session& session) {
   const bool interactive = isatty(0) != 0;
   bool allAccepted = true;
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  for (;;) {
+  std::string line;
+  // Room for the longest line at once: reading never has to ask for memory on the way.
+  line.reserve(kMaxTextBytes);
+  for (int number = 1;; ++number) {
     if (interactive) {
       std::fputs("> ", stderr);
       std::fflush(stderr);
     }
-    const ssize_t got = getline(&buffer, &capacity, stdin);
-    if (got < 0) {
-      // The end of the input, or a standard input that cannot be read (a folder), which is
-      // reported as an unreadable -f file is.
-      if (std::ferror(stdin) != 0) {
-        std::fprintf(stderr, "curvix-calc: cannot read standard input: %s\n", std::strerror(errno));
-        std::exit(2);
-      }
-      break;
+    switch (readLine(stdin, line)) {
+      case LineRead::Line:
+        allAccepted = session.run(line) && allAccepted;
+        continue;
+      case LineRead::End:
+        break;
+      case LineRead::TooLong:
+        cannotRead("standard input", "line " + std::to_string(number) + " is " +
+                                         longerThan(kMaxTextBytes, "a text may hold"));
+      case LineRead::Failed:
+        cannotRead("standard input", std::strerror(errno));
     }
-    std::string line(buffer, static_cast<std::size_t>(got));
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    allAccepted = session.run(line) && allAccepted;
+    break;
   }
   if (interactive) std::fputs("\n", stderr);
-  std::free(buffer);
   return allAccepted;
 }
 
@@ -241,9 +302,13 @@ using namespace curvix;
 
 int main(int argc, char** argv) {
   holdClosedStandardStreams();
+  // A reader that went away (`curvix-calc -f FILE | head -c1`) makes a write fail with EPIPE,
+  // which is reported as any lost output is, instead of ending the run without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   bool json = false;
   bool haveTexts = false;
   std::vector<std::string> texts;
+  std::size_t fileBudget = kMaxFileBytes;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (option == "-h" || option == "--help") {
@@ -261,12 +326,7 @@ int main(int argc, char** argv) {
       if (option == "-e") {
         texts.emplace_back(argument);
       } else {
-        std::string text;
-        if (!readFile(argument, text)) {
-          std::fprintf(stderr, "curvix-calc: cannot read %s: %s\n", argument, std::strerror(errno));
-          return 2;
-        }
-        texts.push_back(std::move(text));
+        texts.push_back(readFile(argument, fileBudget));
       }
     } else {
       usageError("unknown argument ", argv[i]);

@@ -34,8 +34,8 @@ namespace {
 
 constexpr const char kUsage[] =
     "Usage: curvix-render [--size WxH] [--sheets FILE] [--fdata NAME=VALUE]...\n"
-    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--trace] [--format png|svg|pdf]\n"
-    "                     [--scale K] OUT\n"
+    "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--exact] [--trace]\n"
+    "                     [--format png|svg|pdf] [--scale K] OUT\n"
     "Draws what the plot window shows after a click into OUT, without a display: a PNG image,\n"
     "an SVG drawing or a one-page PDF, by OUT's extension (.png, .svg, .pdf, in any case).\n"
     "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480);\n"
@@ -48,9 +48,16 @@ constexpr const char kUsage[] =
     "  --fdata NAME=VALUE  sets a row of the fdata sheet: a b c d e nf y1 y2 y3 y4 y5\n"
     "  --gdata NAME=VALUE  sets a row of the gdata sheet: x0 x1 y0 y1 n t1 tt1 t2 tt2 tsize\n"
     "                      xlab ylab title\n"
-    "                      NAME is the row's name without its padding; the row's line becomes\n"
-    "                      its padded name, \" = \" and VALUE, as if typed in a data window\n"
+    "                      NAME is the row's name, blanks around it allowed (\"y1 = x\", as in\n"
+    "                      a sheet file); the row's line becomes its padded name, \" = \" and\n"
+    "                      VALUE, as if typed in a data window; the value of nf, x0, x1, y0, y1,\n"
+    "                      n, t1, tt1, t2, tt2 and tsize must be its number alone, a whole one\n"
+    "                      but for x0, x1, y0 and y1; n, from here or from FILE, may be at\n"
+    "                      most 1000000000\n"
     "  --mouse X,Y         then draws the read-out after one mouse move to client position X,Y\n"
+    "  --exact             draws exact curves, as Plot > Exact curves does: column by column,\n"
+    "                      missing nothing in view and joining nothing across a pole or a jump\n"
+    "                      (the choice curvix keeps for its menu is not read)\n"
     "  --trace             also prints every drawing operation on standard output, one a line,\n"
     "                      as it is drawn, in the format of platform/recording_target.h\n"
     "  --format FORMAT     png, svg or pdf, whatever OUT's extension; needed when OUT is \"-\",\n"
@@ -60,16 +67,30 @@ constexpr const char kUsage[] =
     "Options take their value as the next argument or after \"=\"; \"--\" ends the options.\n"
     "Rows are changed in the order given, starting from the built-in defaults, or from FILE's\n"
     "sheets. A plot that takes longer than half a second shows its progress on standard error\n"
-    "when that is a terminal; Ctrl+C stops it. The output is written only when everything\n"
-    "succeeded, the whole trace included, whole or not at all: an existing file is replaced,\n"
-    "keeping its permission bits, and a symbolic link is followed; a FIFO, a device or\n"
-    "/dev/stdout is written directly.\n"
+    "when that is a terminal; Ctrl+C (or SIGTERM, SIGHUP) stops it. The output is written only\n"
+    "when everything succeeded, the whole trace included, whole or not at all: an existing file\n"
+    "is replaced, keeping its permission bits, and a symbolic link is followed; a FIFO, a device\n"
+    "or /dev/stdout is written directly.\n"
     "Exit status: 0 on success, 2 for bad usage, a bad value, a sheet file that cannot be read\n"
     "or an output that cannot be written (OUT, or standard output for the picture, the trace\n"
-    "or this text), 130 when interrupted.\n";
+    "or this text), 130, 143 or 129 when stopped by SIGINT (Ctrl+C), SIGTERM or SIGHUP before\n"
+    "the output was in place.\n";
 
-// The exit status of an interrupted run, as a shell reports a command ended by SIGINT.
-constexpr int kInterruptedStatus = 130;
+// The signals that stop a run, what the run's last line calls each, and the status a shell gives
+// a command that one of them ended, 128 and its number, which the run ends with instead.
+struct StopSignal {
+  int signal;
+  const char* said;
+};
+constexpr StopSignal kStopSignals[] = {
+    {SIGINT, "interrupted"},
+    {SIGTERM, "terminated"},
+    {SIGHUP, "hung up"},
+};
+
+// The first stop signal that arrived, 0 while none did; set by the handler, which takes no
+// arguments of ours.
+volatile std::sig_atomic_t stoppedBy = 0;
 
 [[noreturn]] void fail(const std::string& message, bool withUsage) {
   std::fprintf(stderr, "curvix-render: %s\n", message.c_str());
@@ -77,17 +98,34 @@ constexpr int kInterruptedStatus = 130;
   std::exit(2);
 }
 
-[[noreturn]] void interrupted() {
-  std::fputs("curvix-render: interrupted; nothing was written\n", stderr);
-  std::exit(kInterruptedStatus);
+// `left` says what the stop left of the output.
+[[noreturn]] void interrupted(const char* left = "nothing was written") {
+  const int signal = stoppedBy;
+  for (const StopSignal& stop : kStopSignals) {
+    if (stop.signal != signal) continue;
+    std::fprintf(stderr, "curvix-render: %s; %s\n", stop.said, left);
+    std::exit(128 + signal);
+  }
+  std::abort();
 }
 
 // The progress of the plots being drawn, for the interrupt handler, which takes no arguments.
 std::atomic<PlotProgress*> progressToStop{nullptr};
 
-void onInterrupt(int) {
+void onStopSignal(int signal) {
+  if (stoppedBy == 0) stoppedBy = signal;
   TerminalProgress::interrupt();
   if (PlotProgress* progress = progressToStop.load()) progress->requestStop();
+}
+
+// Without SA_RESTART, so that a write waiting on a reader (the trace into a full pipe) gives up
+// and the run gets to its check.
+void stopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;
+  for (const StopSignal& stop : kStopSignals) sigaction(stop.signal, &action, nullptr);
 }
 
 [[noreturn]] void cannotWrite(const std::string& output, const QString& reason) {
@@ -136,6 +174,9 @@ using namespace curvix;
 
 int main(int argc, char** argv) {
   holdClosedStandardStreams();
+  // A reader that went away (`curvix-render --trace OUT | head`) makes a write fail with EPIPE,
+  // which is reported as any lost output is, instead of ending the run without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   if (argc == 2 && std::string(argv[1]) == "--version") {
     std::printf("curvix-render %s\n", kCurvixVersion);
     return outputStatus();
@@ -195,7 +236,7 @@ int main(int argc, char** argv) {
   if (recorder) recorder->streamTo(stdout);
   RenderProgress progress(isatty(STDERR_FILENO) == 1, recorder);
   progressToStop.store(&progress);
-  std::signal(SIGINT, onInterrupt);
+  stopOnSignals();
   {
     PlotSurface surface(&window.window());
     PlotState state;
@@ -203,7 +244,8 @@ int main(int argc, char** argv) {
                         .gdata = sheets->gdata,
                         .calculator = *calculator,
                         .state = state,
-                        .progress = &progress};
+                        .progress = &progress,
+                        .curves = options.exact ? CurveMode::Exact : CurveMode::Sampled};
     plotGraphs(surface, request);
     if (options.mouse && !TerminalProgress::interrupted()) {
       request.mode = PlotMode::Readout;
@@ -226,9 +268,18 @@ int main(int argc, char** argv) {
   if (TerminalProgress::interrupted()) interrupted();
   if (toStandardOutput) {
     if (!made) fail("cannot write to standard output: " + error.toStdString(), false);
-    if (!writeStandardOutput(bytes.constData(), std::size_t(bytes.size()))) outputLost("to ");
+    if (!writeStandardOutput(bytes.constData(), std::size_t(bytes.size()))) {
+      if (TerminalProgress::interrupted()) interrupted("standard output got part of the picture");
+      outputLost("to ");
+    }
     return outputStatus();
   }
-  if (!made || !writeFileAtomically(output, bytes, error)) cannotWrite(options.output, error);
+  // The writer holds the stop signals until the new file is in place (platform/atomic_file.h):
+  // one that arrives before leaves the old file and ends the run here; once the file is in place
+  // the run is complete.
+  if (!made || !writeFileAtomically(output, bytes, error)) {
+    if (TerminalProgress::interrupted()) interrupted();
+    cannotWrite(options.output, error);
+  }
   return 0;
 }

@@ -1,7 +1,12 @@
 #include "tools/render_options.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <charconv>
 #include <cstring>
 
+#include "plotdata/quoted_input.h"
 #include "plotdata/sheet_file.h"
 
 namespace curvix {
@@ -9,7 +14,7 @@ namespace curvix {
 namespace {
 
 std::string quoted(const std::string& text) {
-  return "\"" + text + "\"";
+  return quotedInput(text);
 }
 
 // [first, last) holds only decimal digits and at most 9 of them, so that the value fits an int
@@ -55,8 +60,90 @@ std::string rowNames(const ParamSheet& sheet) {
   return names;
 }
 
-// NAME=VALUE for a row of the sheet; the line is the row's padded name, " = " and the value,
-// and must fit the row's line whole.
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The rows whose values are read as numbers, by readInteger or readReal of param_sheet.h:
+//   Integer  blanks, a sign and digits: "1e8" reads as 1, "3.5" as 3
+//   Real     strtod's number: "2,5" reads as 2, "abc" as 0
+// What follows the number is never read, so a value must hold it alone, blanks around it aside.
+enum class NumberKind { Integer, Real };
+struct NumberRow {
+  const char* sheet;
+  int row;
+  NumberKind kind;
+};
+constexpr NumberRow kNumberRows[] = {
+    {"fdata", kFdataNf, NumberKind::Integer},    {"gdata", kGdataX0, NumberKind::Real},
+    {"gdata", kGdataX1, NumberKind::Real},       {"gdata", kGdataY0, NumberKind::Real},
+    {"gdata", kGdataY1, NumberKind::Real},       {"gdata", kGdataN, NumberKind::Integer},
+    {"gdata", kGdataT1, NumberKind::Integer},    {"gdata", kGdataTt1, NumberKind::Integer},
+    {"gdata", kGdataT2, NumberKind::Integer},    {"gdata", kGdataTt2, NumberKind::Integer},
+    {"gdata", kGdataTsize, NumberKind::Integer},
+};
+
+// The white space that readInteger and strtod skip before a number.
+bool isSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Where the number that the row's reading takes from `text` ends; `text` itself when there is
+// none.
+const char* numberEnd(NumberKind kind, const char* text) {
+  const char* p = text;
+  while (isSpace(*p)) ++p;
+  if (kind == NumberKind::Real) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char* end = nullptr;
+    strtod_l(p, &end, cLocale);
+    return end == p ? text : end;
+  }
+  if (*p == '-' || *p == '+') ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  return p == digits ? text : p;
+}
+
+std::string shortest(double value) {
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, written.ptr);
+}
+
+// Why the value of row `row` of the sheet named `sheet` would not be read as it is written;
+// empty when it would, or when the row holds no number.
+std::string numberFault(const char* sheet, int row, const std::string& value) {
+  for (const NumberRow& number : kNumberRows) {
+    if (number.row != row || std::strcmp(number.sheet, sheet) != 0) continue;
+    const char* text = value.c_str();
+    const char* end = numberEnd(number.kind, text);
+    if (end != text) {
+      while (isBlank(*end)) ++end;
+      if (*end == '\0') return "";
+    }
+    if (number.kind == NumberKind::Integer) {
+      return quoted(value) + " is not a whole number (it would be read as " +
+             std::to_string(readInteger(text)) + ")";
+    }
+    return quoted(value) + " is not a number (it would be read as " + shortest(readReal(text)) +
+           ")";
+  }
+  return "";
+}
+
+// The text without the blanks (spaces and tabs) at its ends, as a sheet file's names are read.
+std::string withoutBlanks(const std::string& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && isBlank(text[first])) ++first;
+  while (last > first && isBlank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
+// NAME=VALUE for a row of the sheet, blanks around NAME allowed; after a blank before the "=",
+// one blank after it belongs to the separator too, as in "NAME = VALUE" of a sheet file. The
+// line is the row's padded name, " = " and the value, and must fit the row's line whole; the
+// value of a number row must be read whole as its number.
 ParseResult readRowSetting(const char* sheetName, ParamSheet& sheet, const std::string& text,
                            RenderOptions& options) {
   const std::size_t at = text.find('=');
@@ -64,18 +151,24 @@ ParseResult readRowSetting(const char* sheetName, ParamSheet& sheet, const std::
     return {ParseOutcome::InputError,
             "bad " + std::string(sheetName) + " setting " + quoted(text) + ": expected NAME=VALUE"};
   }
-  const std::string name = text.substr(0, at);
+  const std::string name = withoutBlanks(text.substr(0, at));
   SheetRow* row = findRow(sheet, name);
   if (!row) {
     return {ParseOutcome::InputError, "unknown " + std::string(sheetName) + " row " + quoted(name) +
                                           " (rows: " + rowNames(sheet) + ")"};
   }
-  const std::string value = text.substr(at + 1);
+  std::string value = text.substr(at + 1);
+  if (at > 0 && isBlank(text[at - 1]) && !value.empty() && value[0] == ' ') value.erase(0, 1);
   const int room = kLineCapacity - 1 - int(strnlen(row->name, kNameCapacity)) - 3;
   if (int(value.size()) > room) {
     return {ParseOutcome::InputError, "value of " + std::string(sheetName) + " row " +
                                           quoted(name) + " is too long: at most " +
                                           std::to_string(room) + " characters"};
+  }
+  const std::string fault = numberFault(sheetName, int(row - sheet.rows), value);
+  if (!fault.empty()) {
+    return {ParseOutcome::InputError,
+            "bad value of " + std::string(sheetName) + " row " + quoted(name) + ": " + fault};
   }
   options.rows.push_back(RowSetting{row, value});
   return {ParseOutcome::Run, ""};
@@ -126,6 +219,10 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
     if (argument == "--help" || argument == "-h") return {ParseOutcome::Help, ""};
     if (argument == "--trace") {
       options.trace = true;
+      continue;
+    }
+    if (argument == "--exact") {
+      options.exact = true;
       continue;
     }
     std::string name = argument, value;
@@ -226,6 +323,11 @@ bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::strin
     return false;
   }
   applyRowSettings(options);
+  const char* steps = sheets.gdata.rows[kGdataN].value;
+  if (readInteger(steps) > kMaxSteps) {
+    error = "bad n " + quoted(steps) + ": at most " + std::to_string(kMaxSteps) + " steps a graph";
+    return false;
+  }
   return true;
 }
 

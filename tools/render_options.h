@@ -1,5 +1,6 @@
 // The command line of curvix-render: the client size, the sheet file to start from, the sheet
-// rows to change, the mouse position of the read-out, the trace switch and the output file.
+// rows to change, the mouse position of the read-out, the trace and exact-curves switches and the
+// output file.
 // Parsing only checks and collects; nothing is changed until the whole line is known to be good.
 #pragma once
 
@@ -13,6 +14,10 @@ namespace curvix {
 
 // Images larger than this on a side are refused: 16384 x 16384 RGB32 is already 1 GiB.
 constexpr int kMaxRenderSide = 16384;
+// The most steps (gdata's n) a graph may have. A million take about 0.28 s, so 10^9 already take
+// some five minutes a graph, and with standard error no terminal nothing shows that the run is
+// under way: a larger n is taken for a mistake rather than run for hours.
+constexpr int kMaxSteps = 1000000000;
 constexpr int kDefaultRenderWidth = 640;
 constexpr int kDefaultRenderHeight = 480;
 // --scale draws the plot at K times the size in pixels (and K times the dots per inch), as a
@@ -33,6 +38,7 @@ struct RenderOptions {
   bool mouse = false;
   int mouseX = 0, mouseY = 0;
   bool trace = false;
+  bool exact = false;            // the curves drawn as Plot > Exact curves draws them
   std::string sheets;            // the sheet file read before the row settings; empty for none
   std::vector<RowSetting> rows;  // in the order given; a later setting of a row wins
   std::string output;            // "-" is standard output
@@ -60,7 +66,8 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
 void applyRowSettings(const RenderOptions& options);
 
 // Reads the sheet file into `sheets`, when one was given, and then puts in the row settings, so
-// that they win over the file. False with the file's message when it cannot be read.
+// that they win over the file. False with the file's message when it cannot be read, or with one
+// line when the sheets ask for more than kMaxSteps steps a graph.
 bool applySheetsAndRows(Sheets& sheets, const RenderOptions& options, std::string& error);
 
 }  // namespace curvix

@@ -1,7 +1,7 @@
-// Plot > Export read back: the PNG holds the plot window's pixels, the SVG (parsed as XML) and
-// the PDF (its pages, and its page rendered by pdftoppm) hold the frame, the axis and the curve
-// in their places; the shell is left as it was, names get their extension, and a file that
-// cannot be written gives a box naming it and leaves nothing.
+// Plot > Export read back: the PNG holds the plot window's pixels, the SVG (parsed as XML, its
+// curve without repeated points) and the PDF (its pages, and its page rendered by pdftoppm) hold
+// the frame, the axis and the curve in their places; the shell is left as it was, names get
+// their extension, and a file that cannot be written gives a box naming it and leaves nothing.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -19,6 +19,7 @@
 #include "plotdata/param_sheet.h"
 #include "render/plot_driver.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/vector_pictures.h"
 
 namespace curvix {
 
@@ -176,7 +177,11 @@ TEST_F(ExportTest, SvgHoldsFrameAxisCurveAndTextsInTheirPlaces) {
     }
     if (s.name == "polyline" && s.stroke == "#ff00ff") {
       const std::vector<QPointF> p = s.points();
-      EXPECT_EQ(p.size(), 501u) << "the default curve: 500 segments in one polyline";
+      // The default curve in one polyline: its 501 samples, less those that land on the pixel
+      // of the one before, and at least one in each column of the panel.
+      EXPECT_EQ(repeatedPoints({p}), 0);
+      EXPECT_LT(p.size(), 501u);
+      EXPECT_GE(p.size(), std::size_t(kRight - kLeft));
       ASSERT_FALSE(p.empty());
       EXPECT_EQ(p.front(), QPointF(kLeft + 0.5, kAxisY + 0.5));  // sin 0
       for (const QPointF& at : p) {

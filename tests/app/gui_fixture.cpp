@@ -1,6 +1,7 @@
 #include "tests/app/gui_fixture.h"
 
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 
 #include "platform/qt_dialogs.h"
@@ -59,6 +60,9 @@ void GuiTest::SetUp() {
     if (answers.isEmpty()) return QMessageBox::Yes;
     return answers.takeFirst();
   });
+  settings = std::make_unique<ScratchFolder>();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(settings->path()));
   workspace = std::make_unique<Workspace>();
   shell = std::make_unique<ShellState>(*workspace);
   main = std::make_unique<MainWindow>(*shell);
@@ -72,6 +76,7 @@ void GuiTest::TearDown() {
   shell.reset();
   workspace.reset();
   setMessageBoxHook({});
+  settings.reset();
 }
 
 void GuiTest::choose(MenuCommand command) {

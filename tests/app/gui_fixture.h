@@ -1,6 +1,6 @@
 // What the windowed tests share: one QApplication for the test program, a fresh shell state and
-// main window with the sheets at their defaults for each test, message boxes answered by a
-// script, and pixel counts over a window's grabbed image.
+// main window with the sheets at their defaults and empty user settings for each test, message
+// boxes answered by a script, and pixel counts over a window's grabbed image.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 
 #include "app/main_window.h"
 #include "platform/draw_target.h"
+#include "tests/scratch_folder.h"
 
 namespace curvix {
 
@@ -44,6 +45,9 @@ class GuiTest : public ::testing::Test {
   static void moveMouse(QWidget* window, QPoint at);
   static void click(QWidget* window, QPoint at);
 
+  // The user's Qt settings of the test: a folder of its own, empty at the start, so that no test
+  // reads or writes the real user's, nor what another test kept.
+  std::unique_ptr<ScratchFolder> settings;
   // Made before the main window and ended after it, as the program's main does.
   std::unique_ptr<Workspace> workspace;
   std::unique_ptr<ShellState> shell;

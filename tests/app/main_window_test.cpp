@@ -68,8 +68,9 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
                                   {"&Undo", 44},
                                   {"&Redo", 45}};
   const std::vector<Item> plot = {
-      {"&Screen", 50}, {"&Print", 60},   {"", 0},           {"&Export...", 70},
-      {"", 0},         {"Zoom &in", 51}, {"Zoom &out", 52}, {"&Fit to curves", 53}};
+      {"&Screen", 50},   {"&Print", 60},        {"", 0}, {"&Export...", 70},
+      {"", 0},           {"E&xact curves", 80}, {"", 0}, {"Zoom &in", 51},
+      {"Zoom &out", 52}, {"&Fit to curves", 53}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {
     SCOPED_TRACE(entry->text().toStdString());
@@ -196,7 +197,7 @@ TEST_F(MainWindowTest, HelpBoxShowsTheTextInColumnsWithOneOkButton) {
     EXPECT_EQ(left, tab < 0 ? line : line.left(tab));
     EXPECT_EQ(right, tab < 0 ? QString() : line.mid(tab + 1));
   }
-  EXPECT_EQ(written, 13);
+  EXPECT_EQ(written, 14);
 }
 
 TEST_F(MainWindowTest, ClickPlotsAndMouseMoveDrawsTheReadout) {

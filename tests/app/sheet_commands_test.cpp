@@ -1,5 +1,6 @@
 #include "app/sheet_commands.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFileDialog>
@@ -10,10 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/qt_dialogs.h"
 #include "platform/qt_file_dialogs.h"
 #include "plotdata/param_sheet.h"
 #include "plotdata/sheet_file.h"
 #include "tests/app/gui_fixture.h"
+#include "tests/fifo_writers.h"
 #include "tests/scratch_folder.h"
 
 namespace curvix {
@@ -150,7 +153,7 @@ TEST_F(SheetCommandsTest, TheQuotedLineOfAnOpenErrorIsOneUnbreakablePiece) {
       {"c     1", "c     1"},
       {"y1   sin(x)-cos(x)/2 + |x|", "y1   sin(x)-cos(x)/2 + |x|"},
       {"title \"A b\"", "title \"A b\""},
-      {"a\tb", "a b"},  // a tab shows as a blank
+      {"a\tb", "a\\tb"},  // a tab shows escaped, as every control character of a quote does
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
@@ -274,6 +277,44 @@ TEST_F(SheetCommandsTest, ReopeningTheFileInUseAfterSavingGivesTheSavedSheets) {
   answers << QMessageBox::Save;
   choose(MenuCommand::OpenSheets);
   EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 3");
+}
+
+// The file chosen is read once, before the question: what it held then is what is opened, even
+// when it changes while the question is asked.
+TEST_F(SheetCommandsTest, OpenReadsTheFileOnce) {
+  put(at("first.curvix"), defaultsText());
+  put(at("second.curvix"), std::string(kHead) + "[fdata]\nnf = 4\n");
+  chosen << QString::fromStdString(at("first.curvix"));
+  choose(MenuCommand::OpenSheets);
+  setRowLine(shell->fdata.rows[kFdataA], "a    = 3");
+  setMessageBoxHook([this](QMessageBox& box) {
+    boxes << box.windowTitle() + "|" + box.text();
+    put(at("second.curvix"), std::string(kHead) + "[fdata]\nnf = 5\n");
+    return QMessageBox::Discard;
+  });
+  chosen << QString::fromStdString(at("second.curvix"));
+  choose(MenuCommand::OpenSheets);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_STREQ(shell->fdata.rows[kFdataNf].value, "4");
+  EXPECT_STREQ(shell->fdata.rows[kFdataA].line, "a    = 1");
+  EXPECT_EQ(shell->sheetFile, at("second.curvix"));
+}
+
+// A FIFO is no sheet file: Data > Open sheets and the command line say so at once, without
+// waiting for a writer, and nothing changes.
+TEST_F(SheetCommandsTest, FifoIsRefusedAtOnce) {
+  const std::string fifo = at("fifo.curvix");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  setRowLine(shell->fdata.rows[kFdataY1], "y1   = cos(x)");
+  const ParamSheet before = shell->fdata;
+  const QString message = QString::fromStdString("curvix|" + fifo + ": not a regular file");
+  const FifoWriters writers(fifo);
+  chosen << QString::fromStdString(fifo);
+  choose(MenuCommand::OpenSheets);
+  openSheetsAtStart(*shell, fifo.c_str());
+  EXPECT_EQ(boxes, (QStringList{message, message}));
+  EXPECT_TRUE(sameSheet(shell->fdata, before));
+  EXPECT_EQ(shell->sheetFile, "");
 }
 
 TEST_F(SheetCommandsTest, FileOnTheCommandLine) {

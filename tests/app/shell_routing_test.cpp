@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -154,7 +155,7 @@ TEST_F(ShellRoutingTest, HelpShowsTheTextUnderItsCaption) {
   EXPECT_EQ(host.helpShown, std::string("Curvix |") + helpText);
 }
 
-TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
+TEST_F(ShellRoutingTest, HelpTextHasFourteenLinesInSixGroups) {
   const std::string text = helpText;
   EXPECT_NE(text.back(), '\n');
   std::vector<std::string> groups;
@@ -164,9 +165,9 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
     if (end == std::string::npos) break;
     start = end + 3;
   }
-  ASSERT_EQ(groups.size(), 5u);
-  const size_t lines[] = {5, 3, 2, 2, 1};
-  for (size_t g = 0; g < 5; ++g) {
+  ASSERT_EQ(groups.size(), 6u);
+  const size_t lines[] = {5, 3, 2, 2, 1, 1};
+  for (size_t g = 0; g < 6; ++g) {
     size_t count = 1;
     for (size_t at = groups[g].find('\n'); at != std::string::npos;
          at = groups[g].find('\n', at + 2)) {
@@ -176,7 +177,16 @@ TEST_F(ShellRoutingTest, HelpTextHasThirteenLinesInFiveGroups) {
     }
     EXPECT_EQ(count, lines[g]) << groups[g];
   }
-  EXPECT_EQ(groups[4], "Curvix v(1.2)");
+  EXPECT_EQ(groups[5], "Curvix v(1.2)");
+  // The guide's line names the file that the install puts there.
+  const std::string guide = "share/doc/curvix/guide.md";
+  EXPECT_EQ(groups[4].rfind("Guide\t", 0), 0u) << groups[4];
+  EXPECT_NE(groups[4].find(" " + guide + " "), std::string::npos) << groups[4];
+  std::ifstream installed(CURVIX_SOURCE_DIR "/tests/install/installed_files.txt");
+  std::string line;
+  bool listed = false;
+  while (std::getline(installed, line)) listed = listed || line == guide;
+  EXPECT_TRUE(listed) << guide << " is not in tests/install/installed_files.txt";
 }
 
 TEST_F(ShellRoutingTest, DataWindowsOpenOncePerSheet) {

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and runs the installed programs from there: the
-# prefix holds exactly the expected files, the programs carry no path back into the build, and
-# the icons have the sizes their folders name.
+# prefix holds exactly the expected files, the programs carry no path back into the build, the
+# guide finds its pictures and the icons have the sizes their folders name.
 #   install_test.sh SOURCE_DIR BUILD_DIR VERSION
 . "$(dirname "$0")/common.sh"
 source_dir=$1
@@ -42,6 +42,15 @@ if QT_QPA_PLATFORM=offscreen "$prefix/bin/curvix-render" --size 320x200 --fdata 
 else
   fail "installed curvix-render exited non-zero"
 fi
+
+# The installed guide finds every picture and file it links to beside it; a link up and out of
+# its folder (the README, for building) is to the sources.
+doc=$prefix/share/doc/curvix
+links=$(grep -o '](\([^)#]*\))' "$doc/guide.md" | sed 's/^](\(.*\))$/\1/' | grep -v -e '^\.\./' -e '://')
+[ -n "$links" ] || fail "the installed guide links to no picture"
+for link in $links; do
+  [ -f "$doc/$link" ] || fail "the installed guide links to $link, which is not installed beside it"
+done
 
 for size in 16 22 24 32 48 64 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x$size/apps/org.curvix.Curvix.png

@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,7 @@
 
 #include "tests/device_node.h"
 #include "tests/scratch_folder.h"
+#include "tests/write_watch.h"
 
 namespace curvix {
 
@@ -277,6 +280,131 @@ TEST_F(AtomicFile, OldFileStaysWholeForItsReaders) {
   seen << open.rdbuf();
   EXPECT_EQ(seen.str(), "old contents\n");
   EXPECT_EQ(contents(at("kept.curvix")), "new\n");
+}
+
+// The fallback for file systems without unnamed files writes and replaces as the default does.
+TEST_F(AtomicFile, NamedTemporaryFileWritesAndReplacesAlike) {
+  const mode_t old = umask(022);
+  EXPECT_TRUE(writeFileAtomically(at("new.curvix").c_str(), "one\n", error, TemporaryFile::Named))
+      << error;
+  umask(old);
+  EXPECT_EQ(modeOf(at("new.curvix")) & 07777, 0644u);
+  ASSERT_EQ(chmod(at("new.curvix").c_str(), 0640), 0);
+  EXPECT_TRUE(writeFileAtomically(at("new.curvix").c_str(), "two\n", error, TemporaryFile::Named))
+      << error;
+  EXPECT_EQ(contents(at("new.curvix")), "two\n");
+  EXPECT_EQ(modeOf(at("new.curvix")) & 07777, 0640u);
+  EXPECT_EQ(names(), std::set<std::string>{"new.curvix"});
+}
+
+// Runs `body` in a child process, whose exit status is its result; -1 when it could not start.
+template <typename Body>
+pid_t startChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  return child;
+}
+
+// What the program does with the signal before the write.
+enum class Disposition { Default, Handler, Ignored };
+
+volatile std::sig_atomic_t handled = 0;
+void noteHandled(int) {
+  handled = 1;
+}
+
+struct SignalCase {
+  TemporaryFile temporary;
+  int signal;
+  Disposition disposition;
+};
+
+// A signal that asks the program to end, caught while the new content is being written: the
+// target keeps its old bytes and nothing else is left in the folder. Then the signal gets the
+// program's own handling: by default it ends the program, a handler of the program's runs and
+// the write reports the interruption, an ignored signal changes nothing and the write completes.
+// SIGKILL cannot be held; the unnamed file leaves nothing behind all the same.
+TEST_F(AtomicFile, SignalDuringTheWriteLeavesTheOldFileAndNothingElse) {
+  const SignalCase cases[] = {
+      {TemporaryFile::UnnamedWherePossible, SIGINT, Disposition::Default},
+      {TemporaryFile::UnnamedWherePossible, SIGTERM, Disposition::Default},
+      {TemporaryFile::UnnamedWherePossible, SIGHUP, Disposition::Default},
+      {TemporaryFile::UnnamedWherePossible, SIGKILL, Disposition::Default},
+      {TemporaryFile::Named, SIGINT, Disposition::Default},
+      {TemporaryFile::Named, SIGTERM, Disposition::Default},
+      {TemporaryFile::Named, SIGHUP, Disposition::Default},
+      {TemporaryFile::UnnamedWherePossible, SIGTERM, Disposition::Handler},
+      {TemporaryFile::Named, SIGINT, Disposition::Handler},
+      {TemporaryFile::UnnamedWherePossible, SIGHUP, Disposition::Ignored},
+  };
+  const std::string target = at("kept.curvix");
+  const std::string old = "old contents\n";
+  // Large enough that writing it takes a while (about 0.1 s at disk speed).
+  const std::string bytes(std::size_t(64) << 20, 'n');
+  for (const SignalCase& c : cases) {
+    SCOPED_TRACE(std::string(c.temporary == TemporaryFile::Named ? "named " : "unnamed ") +
+                 strsignal(c.signal) + " disposition " + std::to_string(int(c.disposition)));
+    bool caught = false;
+    int status = 0;
+    for (int attempt = 0; attempt < 5 && !caught; ++attempt) {
+      put(target, old);
+      const pid_t child = startChild([&] {
+        if (c.disposition == Disposition::Handler) std::signal(c.signal, noteHandled);
+        if (c.disposition == Disposition::Ignored) std::signal(c.signal, SIG_IGN);
+        std::string message;
+        const bool written = writeFileAtomically(target.c_str(), bytes, message, c.temporary);
+        if (c.disposition == Disposition::Ignored) return written ? 0 : 1;
+        return !written && message == target + ": Interrupted system call" && handled == 1 ? 0 : 1;
+      });
+      ASSERT_GT(child, 0);
+      caught = stopWhileWriting(child, folder, target, old);
+      if (!caught) continue;
+      kill(child, c.signal);
+      kill(child, SIGCONT);
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
+    ASSERT_TRUE(caught) << "every write ended before it could be stopped";
+    if (c.disposition == Disposition::Default) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), c.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    if (c.disposition == Disposition::Ignored) {
+      EXPECT_EQ(fileContents(target).size(), bytes.size());
+    } else {
+      EXPECT_EQ(fileContents(target), old);
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"kept.curvix"});
+  }
+}
+
+// A process killed in the middle of writing the new content, here by the file size limit's
+// SIGXFSZ at the first byte past 1 MiB, which nothing holds: no partial file is left, new or old
+// target alike.
+TEST_F(AtomicFile, ProcessKilledMidWriteLeavesNoPartialFile) {
+  put(at("kept.curvix"), "old\n");
+  for (const char* name : {"kept.curvix", "new.curvix"}) {
+    SCOPED_TRACE(name);
+    const std::string path = at(name);
+    const pid_t child = startChild([&] {
+      const rlimit noCore{0, 0};
+      const rlimit oneMiB{1 << 20, 1 << 20};
+      setrlimit(RLIMIT_CORE, &noCore);
+      setrlimit(RLIMIT_FSIZE, &oneMiB);
+      std::string message;
+      writeFileAtomically(path.c_str(), std::string(std::size_t(4) << 20, 'n'), message);
+      return 0;
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(contents(at("kept.curvix")), "old\n");
+    EXPECT_EQ(names(), std::set<std::string>{"kept.curvix"});
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Export pictures read back: the format of a file name, SVG drawn in vector output parsed as XML
-// (lines as polylines through the pixel centres, cut to the clip; rectangles as rectangles; texts
-// as texts, cut to whole characters), the PDF's page, and the atomic write.
+// (lines as polylines through the pixel centres, cut to the clip, without repeated points;
+// rectangles as rectangles; texts as texts, cut to whole characters, their faces followed by a
+// generic family), SVG and PDF rasterised the same as the plain drawing's, the PDF's page, and
+// the atomic write.
 #include "platform/qt_export_picture.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +10,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/font_request.h"
 #include "tests/gui_application.h"
+#include "tests/vector_pictures.h"
 
 namespace curvix {
 
@@ -152,6 +158,111 @@ TEST_F(ExportPicture, SvgKeepsShapesAndCutsThemToTheClip) {
   EXPECT_EQ(drawn[5].attribute("y"), "10");
   EXPECT_EQ(drawn[5].attribute("width"), "40");
   EXPECT_EQ(drawn[5].attribute("height"), "30");
+}
+
+// Lines of both pen kinds: a dense curve whose steps mostly stay on the pixel they are on and
+// that leaves and enters the clip rectangle, lone pixels drawn as runs of repeats (a wide pen's
+// round caps make them dots), and runs that begin and end with repeats.
+void drawDenseLines(DrawTarget& t) {
+  const Rect clip{20, 20, 280, 180};
+  for (const int width : {1, 3}) {
+    t.selectPen(Pen{0, Rgb{200, 0, std::uint8_t(60 * width)}, width});
+    t.setClip(&clip);
+    t.moveTo(0, 100);
+    for (int i = 0; i <= 20000; ++i) {
+      const double x = i * 300.0 / 20000;
+      t.lineTo(int(x), int(100 + 110 * std::sin(x / (10.0 * width))));
+    }
+    t.setClip(nullptr);
+    const int dot = 30 + 20 * width;
+    t.moveTo(dot, 190);
+    t.lineTo(dot, 190);
+    t.lineTo(dot, 190);
+    t.moveTo(dot, 195);
+    t.lineTo(dot, 195);
+    t.lineTo(dot, 195);
+    t.lineTo(dot + 15, 197);
+    t.lineTo(dot + 15, 197);
+    t.lineTo(dot + 30, 193);
+  }
+}
+
+TEST_F(ExportPicture, RepeatedPointsAreLeftOutAndThePictureStaysTheSame) {
+  for (const ExportFormat format : {ExportFormat::Svg, ExportFormat::Pdf}) {
+    SCOPED_TRACE(exportFormatName(format));
+    QByteArray fast, plain;
+    for (QByteArray* bytes : {&fast, &plain}) {
+      QtExportPicture picture(format, 300, 200, 96);
+      ASSERT_TRUE(picture.usable());
+      picture.setPlainDrawing(bytes == &plain);
+      drawDenseLines(picture.target());
+      QString error;
+      ASSERT_TRUE(picture.finish(*bytes, error)) << error.toStdString();
+    }
+    const QImage fastImage = rasterised(fast, format), plainImage = rasterised(plain, format);
+    ASSERT_FALSE(plainImage.isNull()) << "rsvg-convert (librsvg2-bin) and pdftoppm "
+                                         "(poppler-utils) are needed";
+    ASSERT_FALSE(fastImage.isNull());
+    EXPECT_TRUE(fastImage == plainImage);
+    // Qt's PDF writer leaves repeated points out of its paths itself: the files are alike.
+    if (format != ExportFormat::Svg) continue;
+    EXPECT_LT(fast.size() * 3, plain.size());
+
+    // The same polylines, each without its repeats; the plain drawing keeps every point.
+    const std::vector<std::vector<QPointF>> fastLines = polylines(fast);
+    const std::vector<std::vector<QPointF>> plainLines = polylines(plain);
+    EXPECT_EQ(repeatedPoints(fastLines), 0);
+    EXPECT_GT(repeatedPoints(plainLines), 10000);
+    ASSERT_EQ(fastLines.size(), plainLines.size());
+    for (std::size_t i = 0; i < fastLines.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(fastLines[i], withoutRepeats(plainLines[i]));
+    }
+  }
+}
+
+// Each face named is followed by its kind, so that a viewer without it takes one of the same kind;
+// where the face is installed the picture does not change.
+TEST_F(ExportPicture, SvgFacesAreFollowedByTheirGenericFamilies) {
+  QtExportPicture picture(ExportFormat::Svg, 200, 60, 96);
+  ASSERT_TRUE(picture.usable());
+  DrawTarget& t = picture.target();
+  t.selectFont(timesFont(-13));
+  t.textOut(5, 5, "y1 = sin(a*x)", 13);
+  t.selectFixedFont();
+  t.textOut(5, 30, "x = 0.50000", 11);
+  QByteArray svg;
+  QString error;
+  ASSERT_TRUE(picture.finish(svg, error)) << error.toStdString();
+
+  const std::string serif = "'Times New Roman', serif";
+  const std::string fixedFace =
+      QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
+  const std::string fixed = "'" + fixedFace + "', monospace";
+  std::vector<std::string> texts;
+  for (const Element& e : elements(svg)) {
+    if (e.name == "text") texts.push_back(e.attribute("font-family"));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{serif, fixed}));
+  const QString families = QString::fromUtf8(svg);
+  QRegularExpressionMatchIterator named =
+      QRegularExpression("font-family=\"([^\"]*)\"").globalMatch(families);
+  int count = 0;
+  while (named.hasNext()) {
+    const std::string family = named.next().captured(1).toStdString();
+    EXPECT_TRUE(family == serif || family == fixed) << family;
+    ++count;
+  }
+  EXPECT_GT(count, 2);
+
+  // The faces alone, as the generator names them.
+  QByteArray bare = svg;
+  bare.replace(serif.c_str(), "Times New Roman");
+  bare.replace(fixed.c_str(), fixedFace.c_str());
+  ASSERT_NE(bare, svg);
+  const QImage shown = rasterised(svg, ExportFormat::Svg);
+  ASSERT_FALSE(shown.isNull()) << "rsvg-convert (librsvg2-bin) is needed";
+  EXPECT_TRUE(shown == rasterised(bare, ExportFormat::Svg));
 }
 
 TEST_F(ExportPicture, PdfIsOnePageOfTheClientSize) {

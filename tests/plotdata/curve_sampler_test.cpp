@@ -240,6 +240,60 @@ TEST_F(Sampler, LastSortedVariable) {
   }
 }
 
+struct FailureCase {
+  const char* line;  // formula line of graph 1
+  double x;
+  const char* failure;  // null: the sample is no failure
+};
+
+const std::string kTooDeep = "y1   = " + std::string(40, '(') + "x" + std::string(40, ')');
+
+// A failed sample names the calculator's report; an accepted one, even without a finite value,
+// names none.
+const FailureCase kFailures[] = {
+    {"y1   = 1/(x-5)", 5.0, "Divide by Zero"},
+    {"y1   = 1/(x-5)", 4.0, nullptr},
+    {"y1   = foo(x)", 1.0, "Unknown Function"},
+    {"y1   = sin(a*x", 1.0, "Unexpected eof"},
+    {"y1   = x +", 1.0, "Unexpected eof"},
+    {"y1   = x )", 1.0, "Unexpected ')'"},
+    {kTooDeep.c_str(), 1.0, "Parser stack overflow"},
+    {"y1   = sqrt(-1)", 1.0, nullptr},   // NaN, accepted
+    {"y1   = exp(1000)", 1.0, nullptr},  // an infinity, accepted
+};
+
+TEST_F(Sampler, FailureNamesTheCalculatorsReport) {
+  for (const auto& c : kFailures) {
+    SCOPED_TRACE(c.line);
+    clearVariables(calc);
+    setLine(kFdataY1, c.line);
+    CurveSampler sampler(sheets.fdata, calc);
+    sampler.valueAt(c.x);
+    EXPECT_EQ(sampler.lastFailed, c.failure != nullptr ? 1 : 0);
+    if (c.failure == nullptr) {
+      EXPECT_EQ(sampler.failure, nullptr) << sampler.failure;
+    } else {
+      ASSERT_NE(sampler.failure, nullptr);
+      EXPECT_STREQ(sampler.failure, c.failure);
+    }
+  }
+}
+
+// Within a curve the report goes with each sample: an accepted one after a failed one has none.
+TEST_F(Sampler, FailureIsTheLatestSamples) {
+  setLine(kFdataY1, "y1   = 1/(x-5)");
+  CurveSampler sampler(sheets.fdata, calc);
+  sampler.valueAt(5.0);
+  EXPECT_STREQ(sampler.failure, "Divide by Zero");
+  sampler.valueAt(6.0);
+  EXPECT_EQ(sampler.failure, nullptr);
+  // A refused x is evaluated by nothing, so nothing reports on it.
+  sampler.valueAt(5.0);
+  sampler.valueAt(NAN);
+  EXPECT_EQ(sampler.lastFailed, 1);
+  EXPECT_EQ(sampler.failure, nullptr);
+}
+
 // A "//" comment ends at the end of its own sheet line: the curve of a commented formula is the
 // curve without the comment, sample for sample.
 TEST_F(Sampler, CommentedFormulaGivesTheSameCurve) {

@@ -1,6 +1,10 @@
 #include "plotdata/sheet_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,10 +12,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calc/calculator.h"
 #include "plotdata/curve_sampler.h"
 #include "plotdata/formula_check.h"
+#include "tests/fifo_writers.h"
 #include "tests/scratch_folder.h"
 
 namespace curvix {
@@ -226,6 +232,28 @@ const BadFile kBadFiles[] = {
      "sheets.curvix:3: expected a row as NAME = VALUE, not \"sin(x)\""},
     {"# curvix sheets 1\n[fdata]\n = 3\n",
      "sheets.curvix:3: expected a row as NAME = VALUE, not \" = 3\""},
+    // A CR is part of a line end only right before its LF: a save would not write it back.
+    {"# curvix sheets 1\n[fdata]\ny1 = x*x\ry2 = cos(x)\n",
+     "sheets.curvix:3: a carriage return inside a line"},
+    {"# curvix sheets 1\n[fdata]\na := 0\r\r\n",
+     "sheets.curvix:3: a carriage return inside a line"},
+    {"# curvix sheets 1\n[fdata]\r\n\r# comment\n",
+     "sheets.curvix:3: a carriage return inside a line"},
+    {"# curvix sheets 1\n[fdata]\nnf = 2\r", "sheets.curvix:3: a carriage return inside a line"},
+    {"# curvix sheets 1\r\r\n", "sheets.curvix:1: a carriage return inside a line"},
+    // The byte order mark counts only before the first line, and only once.
+    {"\xef\xbb\xbf\xef\xbb\xbf# curvix sheets 1\n",
+     "sheets.curvix:1: not a sheet file: the first line must be \"# curvix sheets 1\""},
+    {"# curvix sheets 1\n\xef\xbb\xbf[fdata]\n",
+     "sheets.curvix:2: expected a row as NAME = VALUE, not \"\\xef\\xbb\\xbf[fdata]\""},
+    // What a message quotes of the file shows control bytes and bytes above 126 escaped.
+    {"# curvix sheets 1\n[fdata]\n\x1b[31mred\x1b[0m = 1\n",
+     "sheets.curvix:3: unknown row \"\\x1b[31mred\\x1b[0m\""},
+    {"# curvix sheets 1\n[gdata]\nn\tx\x7f\xe9 = 1\n",
+     "sheets.curvix:3: unknown row \"n\\tx\\x7f\\xe9\""},
+    {"# curvix sheets 1\n[\x08"
+     "data]\n",
+     "sheets.curvix:2: unknown section \"[\\x08data]\" (sections: [fdata], [gdata])"},
 };
 
 // Each fault names the file and the line, and leaves every row as it was, also the rows that
@@ -240,6 +268,41 @@ TEST_F(SheetFile, BadFilesChangeNothing) {
     EXPECT_EQ(error, bad.message);
     EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
     EXPECT_TRUE(bytewiseEqual(sheets.gdata, gdata));
+  }
+}
+
+TEST_F(SheetFile, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  ASSERT_TRUE(parse("\xef\xbb\xbf# curvix sheets 1\r\n[fdata]\r\nnf = 2\r\n")) << error;
+  EXPECT_STREQ(sheets.fdata.rows[kFdataNf].line, "nf   = 2");
+}
+
+// A message quotes at most 60 bytes of the text, however long the line: one short line for a
+// terminal or a message box.
+TEST_F(SheetFile, MessagesQuoteTheStartOfALongText) {
+  const std::string x60(60, 'x');
+  const std::string sections = " (sections: [fdata], [gdata])";
+  struct LongCase {
+    std::string line;
+    std::string message;
+  };
+  const LongCase cases[] = {
+      {"[" + std::string(58, 'x') + "]",
+       "unknown section \"[" + std::string(58, 'x') + "]\"" + sections},
+      {"[" + std::string(59, 'x') + "]",
+       "unknown section \"[" + std::string(59, 'x') + "...\"" + sections},
+      {"[" + std::string(900000, 'x') + "]",
+       "unknown section \"[" + std::string(59, 'x') + "...\"" + sections},
+      {x60 + " = 1", "unknown row \"" + x60 + "\""},
+      {x60 + "x = 1", "unknown row \"" + x60 + "...\""},
+      {std::string(900000, 'x') + " = 1", "unknown row \"" + x60 + "...\""},
+      {std::string(900000, 'x'), "expected a row as NAME = VALUE, not \"" + x60 + "...\""},
+      {"y1 = " + std::string(900000, 'x'),
+       "the line of row \"y1\" is too long: a sheet line holds at most 119 characters"},
+  };
+  for (const LongCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_FALSE(parse(std::string(kHead) + "[fdata]\n" + c.line + "\n"));
+    EXPECT_EQ(error, "sheets.curvix:3: " + c.message);
   }
 }
 
@@ -279,11 +342,70 @@ TEST_F(SheetFileOnDisk, UnreadableFilesAreFaults) {
   const std::string missing = folder + "/missing.curvix";
   EXPECT_FALSE(readSheetFile(missing.c_str(), sheets.fdata, sheets.gdata, error));
   EXPECT_EQ(error, missing + ": cannot read: No such file or directory");
-  EXPECT_FALSE(readSheetFile(folder.c_str(), sheets.fdata, sheets.gdata, error));
-  EXPECT_EQ(error, folder + ": cannot read: Is a directory");
-  // An endless source is cut off instead of read to its end.
-  EXPECT_FALSE(readSheetFile("/dev/zero", sheets.fdata, sheets.gdata, error));
-  EXPECT_EQ(error, "/dev/zero: too large for a sheet file (more than 1048576 bytes)");
+  const std::string below = write("file", "") + "/below.curvix";
+  EXPECT_FALSE(readSheetFile(below.c_str(), sheets.fdata, sheets.gdata, error));
+  EXPECT_EQ(error, below + ": cannot read: Not a directory");
+}
+
+// The limit is 1 MiB: a good file of exactly that size is read, one byte more is refused.
+TEST_F(SheetFileOnDisk, FileSizeLimit) {
+  std::string text = std::string(kHead) + "[fdata]\nnf = 3\n";
+  const std::string comment = "# " + std::string(61, '-') + "\n";
+  while (text.size() + comment.size() <= 1048576) text += comment;
+  text += "#" + std::string(1048576 - text.size() - 2, '-') + "\n";
+  ASSERT_EQ(text.size(), 1048576u);
+  const std::string fits = write("fits.curvix", text);
+  ASSERT_TRUE(readSheetFile(fits.c_str(), sheets.fdata, sheets.gdata, error)) << error;
+  EXPECT_EQ(readInteger(sheets.fdata.rows[kFdataNf].value), 3);
+
+  const std::string over = write("over.curvix", text + "\n");
+  EXPECT_FALSE(readSheetFile(over.c_str(), sheets.fdata, sheets.gdata, error));
+  EXPECT_EQ(error, over + ": too large for a sheet file (more than 1048576 bytes)");
+}
+
+// Anything but a regular file is refused before it is opened: a FIFO would wait for a writer, a
+// device or a socket may never end. A link to one is the same; a link to a file is followed.
+TEST_F(SheetFileOnDisk, OnlyRegularFilesAreRead) {
+  const std::string fifo = scratch.at("fifo.curvix");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink(fifo.c_str(), scratch.at("fifo-link.curvix").c_str()), 0);
+  const std::string socketPath = scratch.at("socket.curvix");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const std::string good = write("good.curvix", std::string(kHead) + "[fdata]\nnf = 4\n");
+  ASSERT_EQ(symlink("good.curvix", scratch.at("good-link.curvix").c_str()), 0);
+
+  const std::string notRegular = ": not a regular file";
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo, fifo + notRegular},
+      {scratch.at("fifo-link.curvix"), scratch.at("fifo-link.curvix") + notRegular},
+      {"/dev/null", "/dev/null" + notRegular},
+      {"/dev/zero", "/dev/zero" + notRegular},
+      {socketPath, socketPath + notRegular},
+      {folder, folder + notRegular},
+      {scratch.at("good-link.curvix"), ""},
+  };
+  const FifoWriters writers(fifo);
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    resetSheets(sheets);
+    setRowLine(sheets.fdata.rows[kFdataY1], "y1   = cos(x)");
+    const ParamSheet fdata = sheets.fdata;
+    error.clear();
+    EXPECT_EQ(readSheetFile(path.c_str(), sheets.fdata, sheets.gdata, error), message.empty());
+    EXPECT_EQ(error, message);
+    if (message.empty()) {
+      EXPECT_EQ(readInteger(sheets.fdata.rows[kFdataNf].value), 4);
+    } else {
+      EXPECT_TRUE(bytewiseEqual(sheets.fdata, fdata));
+    }
+  }
+  close(listener);
 }
 
 }  // namespace

@@ -462,6 +462,133 @@ TEST_F(Plot, PlotCurveBreaksAtSamplesWithoutAValue) {
   }
 }
 
+// The default n puts sample 250 of x 0..10 exactly at the pole of 1/(x-5), where the calculator
+// reports "Divide by Zero": no line goes into or out of it, and the curve goes on with a move.
+TEST_F(Plot, FailedSampleBreaksTheCurve) {
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "1/(x-5)");
+  plotter.full(surface);
+  const std::string curve = firstCurve(trace());
+  EXPECT_EQ(countLines(curve, "MoveTo"), 2);
+  EXPECT_EQ(countLines(curve, "LineTo"), 498);  // 500 steps less the two at x = 5
+  // On the 40..300 panel over 0..10, x 4.98 is at 169, 5 at 170 and 5.02 at 171.
+  EXPECT_EQ(curve.find("To 170 "), std::string::npos) << curve;
+  const std::size_t resumed = curve.find("MoveTo 171 ");
+  ASSERT_NE(resumed, std::string::npos) << curve;
+  EXPECT_NE(curve.rfind("LineTo 169 ", resumed), std::string::npos);
+}
+
+// In place of a failed sample's number the read-out shows the calculator's report, for f1 and
+// for each derivative that needs the sample; the derivative that does not keeps its number.
+TEST_F(Plot, ReadOutShowsTheReportOfAFailedSample) {
+  struct Case {
+    const char* nf;
+    const char* y1;
+    const char* y2;
+    const char* lines;  // the read-out's lines after Y
+  };
+  const Case kCases[] = {
+      {"1", "1/(x-5)", "sin(x)",
+       "f1(x) = Divide by Zero\nf1'(x) = 1000000.00000\nf1\"(x) = Divide by Zero\n"},
+      // x + 0.001 is the pole: the slope and the curvature need it.
+      {"1", "1/(x-5.001)", "sin(x)",
+       "f1(x) = -1000.00000\nf1'(x) = Divide by Zero\nf1\"(x) = Divide by Zero\n"},
+      {"1", "foo(x)", "sin(x)",
+       "f1(x) = Unknown Function\nf1'(x) = Unknown Function\nf1\"(x) = Unknown Function\n"},
+      {"2", "x", "sin(a*x", "f1(x) = 5.00000\nf2(x) = Unexpected eof\n"},
+      // Accepted without a finite value: shown as today.
+      {"1", "sqrt(-x)", "sin(x)", "f1(x) = -nan\nf1'(x) = -nan\nf1\"(x) = -nan\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.y1);
+    setRowValue(plotter.sheets.fdata.rows[kFdataNf], c.nf);
+    setRowValue(plotter.sheets.fdata.rows[kFdataY1], c.y1);
+    setRowValue(plotter.sheets.fdata.rows[kFdataY1 + 1], c.y2);
+    plotter.state = PlotState{};
+    plotter.full(surface);
+    window.screen.clear();
+    plotter.readOut(surface, {170, 100});  // x = 5 on the 40..300 panel over 0..10
+    // The texts after x and Y, as the trace writes them (a '"' in a text as \").
+    const std::string texts = linesStarting(trace(), "TextOut");
+    std::string lines;
+    for (std::size_t start = texts.find('\n', texts.find('\n') + 1) + 1; start < texts.size();) {
+      const std::size_t open = texts.find('"', start), end = texts.find('\n', start);
+      lines += texts.substr(open + 1, end - 1 - (open + 1)) + "\n";
+      start = end + 1;
+    }
+    std::string expected = c.lines;
+    for (std::size_t at = expected.find('"'); at != std::string::npos;
+         at = expected.find('"', at + 2)) {
+      expected.insert(at, "\\");
+    }
+    EXPECT_EQ(lines, expected);
+  }
+}
+
+// A report longer than the panel is wide is cut at the panel's edge like any text: the line is
+// the report whole, and the clip is the read-out panel's.
+TEST_F(Plot, ReadOutReportIsClippedToThePanel) {
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "1/(x-5)");
+  plotter.full(surface);
+  window.screen.clear();
+  plotter.readOut(surface, {170, 100});
+  const std::string t = trace();
+  const std::size_t at = t.find("\"f1(x) = Divide by Zero\"\n");
+  ASSERT_NE(at, std::string::npos) << t;
+  const std::size_t clip = t.rfind("Clip ", at);
+  EXPECT_EQ(t.substr(clip, t.find('\n', clip) + 1 - clip), clipOf(77, 98, 68, 90));
+}
+
+// A sampler that yields a fixed sequence of values, a null `failure` meaning accepted.
+class FailingSampler : public CurveSampler {
+ public:
+  struct Step {
+    double value;
+    const char* failure;
+  };
+  FailingSampler(Plotter& plotter, std::vector<Step> steps)
+      : CurveSampler(plotter.sheets.fdata, *plotter.calculator), steps(std::move(steps)) {}
+  double valueAt(double) override {
+    const Step& step = steps[std::min(taken++, steps.size() - 1)];
+    failure = step.failure;
+    lastFailed = failure != nullptr ? 1 : 0;
+    return step.value;
+  }
+  std::vector<Step> steps;
+  std::size_t taken = 0;
+};
+
+TEST_F(Plot, PlotCurveDrawsALoneSampleBetweenFailuresAsAPoint) {
+  const char* const F = "Divide by Zero";
+  const double nan = std::nan("");
+  struct Case {
+    std::vector<FailingSampler::Step> steps;  // at x 0, 2.5, 5, 7.5, 10
+    const char* trace;
+  };
+  const Case kCases[] = {
+      // Failures yield the previous value: none of them is drawn.
+      {{{0, nullptr}, {0, F}, {1, nullptr}, {1, F}, {0, nullptr}},
+       "MoveTo 40 240\nMoveTo 170 93\nLineTo 171 93\nMoveTo 300 240\n"},
+      {{{1, F}, {1, nullptr}, {1, nullptr}, {1, F}, {1, nullptr}},
+       "MoveTo 105 93\nLineTo 170 93\nMoveTo 300 93\n"},
+      // A lone sample beside a failure and a NaN, or beside the end, is no point.
+      {{{1, nullptr}, {1, F}, {1, nullptr}, {nan, nullptr}, {1, nullptr}},
+       "MoveTo 40 93\nMoveTo 170 93\nMoveTo 300 93\n"},
+      {{{1, F}, {0, nullptr}, {1, F}, {1, F}, {0, nullptr}},
+       "MoveTo 105 240\nLineTo 106 240\nMoveTo 300 240\n"},
+      {{{1, F}, {1, F}, {1, F}, {1, F}, {1, F}}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.trace);
+    Screen screen;
+    setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);
+    setWorld(screen.surface, 0, 10, 0, 1, 4);
+    screen.forget();
+    FailingSampler sampler(plotter, c.steps);
+    plotCurve(screen.surface, sampler, 0, 10, 4);
+    EXPECT_EQ(screen.trace(), c.trace);
+  }
+}
+
 TEST_F(Plot, PlotCurveComputesEveryXAfresh) {
   Screen screen;
   setPanel(screen.surface, {10, 75, 20, 69}, Clip::On);

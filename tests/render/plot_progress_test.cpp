@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,44 @@ TEST_F(Progress, StopKeepsExactlyTheSamplesDrawnBeforeIt) {
   EXPECT_FALSE(progress.stopRequested());
   EXPECT_NE(whole.find("a    = 1"), std::string::npos);
   EXPECT_TRUE(plotter.state.plotted);
+}
+
+// In the exact-curves mode a plot counts pixel columns, 260 a graph on the 400 x 300 screen,
+// and reports after every chunk of evaluations, however the columns share them: a smooth graph
+// takes about two samples a column and reports nothing; one that wiggles within every column
+// takes up to 65 and reports several times. A stop ends the curves where they are.
+TEST_F(Progress, ExactCurvesCountColumnsAndStop) {
+  plotter.curves = CurveMode::Exact;
+  setRowValue(plotter.sheets.fdata.rows[kFdataNf], "2");
+  plot();
+  EXPECT_EQ(progress.calls, (std::vector<std::string>{"begin 520", "end"}));
+
+  // h is read before it is assigned: these graphs are sampled.
+  setRowValue(plotter.sheets.fdata.rows[kFdataY1], "h + sin(1000*x)");
+  progress.calls.clear();
+  const std::string whole = plot();
+  ASSERT_GT(progress.calls.size(), 3u);
+  EXPECT_EQ(progress.calls.front(), "begin 520");
+  EXPECT_EQ(progress.calls.back(), "end");
+  long long last = 0;
+  for (std::size_t i = 1; i + 1 < progress.calls.size(); ++i) {
+    long long done = 0, total = 0;
+    ASSERT_EQ(std::sscanf(progress.calls[i].c_str(), "proceed %lld %lld", &done, &total), 2);
+    EXPECT_GT(done, last);
+    EXPECT_LT(done, 260) << "graph 1 alone wiggles";
+    EXPECT_EQ(total, 520);
+    last = done;
+  }
+  EXPECT_TRUE(plotter.state.plotted);
+
+  progress.calls.clear();
+  progress.reports = 0;
+  progress.stopAt = 1;
+  const std::string stopped = plot();
+  EXPECT_TRUE(progress.stopRequested());
+  EXPECT_FALSE(plotter.state.plotted);
+  EXPECT_EQ(stopped.find("a    = 1"), std::string::npos);
+  EXPECT_LT(countOf(stopped, "\nLineTo "), countOf(whole, "\nLineTo "));
 }
 
 TEST_F(Progress, ReadOutAndPlotCurveReportNothing) {

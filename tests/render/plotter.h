@@ -19,7 +19,9 @@ struct Plotter {
                        .medium = medium,
                        .mode = mode,
                        .mouse = mouse,
-                       .progress = progress};
+                       .progress = progress,
+                       .curves = curves,
+                       .counts = counts};
   }
   // A click in the plot window.
   void full(PlotSurface& surface) { plotGraphs(surface, request(PlotMode::Full)); }
@@ -36,6 +38,8 @@ struct Plotter {
   PlotState state;
   Point mouse;
   PlotProgress* progress = nullptr;
+  CurveMode curves = CurveMode::Sampled;
+  ExactCurveCounts* counts = nullptr;
 };
 
 }  // namespace curvix

@@ -1,14 +1,19 @@
 // Runs the built curvix-calc on tables of cases: printed variables and located errors, the JSON
 // form read back field by field, files, standard input, exit codes and usage errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/scratch_folder.h"
 #include "tests/tools/json_reader.h"
 #include "tests/tools/run_program.h"
 
@@ -258,6 +263,23 @@ TEST(CurvixCalc, BadUsageShowsTheUsageAndStatus2) {
   EXPECT_EQ(help.out.rfind("Usage: curvix-calc", 0), 0u);
 }
 
+// The argument a usage error names is shown as messages show input: at most 60 bytes, controls
+// and bytes above 126 escaped, so that a terminal shows the line as it is written.
+TEST(CurvixCalc, UsageErrorShowsTheArgumentEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[31mred\r", "unknown argument \\x1b[31mred\\r"},
+      {"caf\xc3\xa9", "unknown argument caf\\xc3\\xa9"},
+      {std::string(60, 'z'), "unknown argument " + std::string(60, 'z')},
+      {std::string(61, 'z'), "unknown argument " + std::string(60, 'z') + "..."},
+  };
+  for (const auto& [argument, line] : cases) {
+    SCOPED_TRACE(line);
+    const RunResult result = calc({argument});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "curvix-calc: " + line);
+  }
+}
+
 // Without -e or -f every line of standard input is a text; no prompt when it is not a terminal.
 TEST(CurvixCalc, ReadsLinesFromStandardInput) {
   struct InputCase {
@@ -342,6 +364,148 @@ TEST(CurvixCalc, LostOutputAndUnreadableInputAreStatus2) {
     EXPECT_EQ(result.out, "");
   }
   rmdir(folder);
+}
+
+// A text holds at most 1 MiB, a line of standard input or a file of -f, and the -f files of a run
+// at most 16 MiB together: at each limit the run goes on, one byte past it the run stops there
+// with one line and status 2, after the texts before it ran.
+TEST(CurvixCalc, TextsAreLimitedTo1MiBAndTheFilesTo16MiB) {
+  ScratchFolder scratch;
+  const std::size_t kMiB = 1 << 20;
+  // "x = 1" and blanks up to the length.
+  auto text = [](std::size_t length) { return "x = 1" + std::string(length - 5, ' '); };
+  const std::string fits = scratch.at("fits.txt");
+  const std::string over = scratch.at("over.txt");
+  const std::string one = scratch.at("one.txt");
+  putFile(fits, text(kMiB));
+  putFile(over, text(kMiB + 1));
+  putFile(one, "y");
+
+  const std::string lines = "a = 1\n" + text(kMiB) + "\n" + text(kMiB + 1) + "\nb = 2\n";
+  const RunResult read = calcWithInput({}, lines);
+  EXPECT_EQ(read.out, "a = 1\na = 1\nx = 1\n");
+  EXPECT_EQ(read.err,
+            "curvix-calc: cannot read standard input: line 3 is longer than 1048576 bytes, the "
+            "most a text may hold\n");
+  EXPECT_EQ(read.exitCode, 2);
+  // The last line, without its newline, counts the same.
+  EXPECT_EQ(calcWithInput({}, text(kMiB)).out, "x = 1\n");
+  EXPECT_EQ(calcWithInput({}, text(kMiB + 1)).exitCode, 2);
+
+  EXPECT_EQ(calc({"-f", fits}).out, "x = 1\n");
+  const RunResult file = calc({"-e", "a = 1", "-f", over});
+  EXPECT_EQ(file.out, "");
+  EXPECT_EQ(file.err, "curvix-calc: cannot read " + over +
+                          ": longer than 1048576 bytes, the most a text may hold\n");
+  EXPECT_EQ(file.exitCode, 2);
+
+  std::vector<std::string> sixteen;
+  for (int i = 0; i < 16; ++i) {
+    sixteen.push_back("-f");
+    sixteen.push_back(fits);
+  }
+  EXPECT_EQ(calc(sixteen).out, repeat("x = 1\n", 16));
+  std::vector<std::string> more = sixteen;
+  more.push_back("-f");
+  more.push_back(one);
+  const RunResult files = calc(more);
+  EXPECT_EQ(files.out, "");
+  EXPECT_EQ(files.err, "curvix-calc: cannot read " + one +
+                           ": the -f files together are longer than 16777216 bytes, the most a "
+                           "run may read with -f\n");
+  EXPECT_EQ(files.exitCode, 2);
+}
+
+// Runs curvix-calc with at most 64 MiB of address space, with the file at `inPath` as standard
+// input, as `ulimit -v` would.
+RunResult calcInLittleMemory(const std::vector<std::string>& args, const std::string& inPath,
+                             const ScratchFolder& scratch) {
+  const std::string outPath = scratch.at("out.txt");
+  const std::string errPath = scratch.at("err.txt");
+  std::vector<char*> argv = run_program_detail::argumentVector(kCalc, args);
+  const pid_t child = fork();
+  if (child == 0) {
+    const int in = open(inPath.c_str(), O_RDONLY);
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const rlimit little{64 << 20, 64 << 20};
+    const rlimit noCore{0, 0};
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        setrlimit(RLIMIT_AS, &little) != 0 || setrlimit(RLIMIT_CORE, &noCore) != 0) {
+      _exit(127);
+    }
+    execv(kCalc.c_str(), argv.data());
+    _exit(127);
+  }
+  RunResult result;
+  int status = 0;
+  if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  result.out = run_program_detail::slurp(outPath);
+  result.err = run_program_detail::slurp(errPath);
+  return result;
+}
+
+// Input far larger than the memory the run may have: a line of 200 MiB (a sparse file, read
+// from its hole) and the endless /dev/zero stop the run with one line and status 2, never with
+// success after the input was cut short, and never with a crash.
+TEST(CurvixCalc, InputBeyondTheMemoryIsRefusedNotCutShort) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit gives";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit gives";
+#endif
+#endif
+  ScratchFolder scratch;
+  const std::string sparse = scratch.at("sparse.txt");
+  {
+    const int fd = open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string head = "x = 1\n";
+    const std::string tail = "\ny = 2\n";
+    ASSERT_EQ(write(fd, head.data(), head.size()), ssize_t(head.size()));
+    ASSERT_EQ(lseek(fd, off_t(200) << 20, SEEK_CUR), (off_t(200) << 20) + off_t(head.size()));
+    ASSERT_EQ(write(fd, tail.data(), tail.size()), ssize_t(tail.size()));
+    close(fd);
+  }
+  const RunResult lines = calcInLittleMemory({}, sparse, scratch);
+  EXPECT_EQ(lines.out, "x = 1\n");
+  EXPECT_EQ(lines.err,
+            "curvix-calc: cannot read standard input: line 2 is longer than 1048576 bytes, the "
+            "most a text may hold\n");
+  EXPECT_EQ(lines.exitCode, 2);
+
+  const RunResult endless = calcInLittleMemory({"-f", "/dev/zero"}, "/dev/null", scratch);
+  EXPECT_EQ(endless.out, "");
+  EXPECT_EQ(endless.err,
+            "curvix-calc: cannot read /dev/zero: longer than 1048576 bytes, the most a text may "
+            "hold\n");
+  EXPECT_EQ(endless.exitCode, 2);
+}
+
+// A reader that went away before the run wrote to it: the write fails (EPIPE) instead of SIGPIPE
+// ending the run without a word, and the run says so in one line with status 2.
+TEST(CurvixCalc, ClosedPipeIsAFailedWrite) {
+  ScratchFolder scratch;
+  const std::string errPath = scratch.at("err.txt");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"-e", "x = 1"}, {"--json", "-e", "x = 1"}}) {
+    SCOPED_TRACE(args[0]);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    const pid_t pid = startProgram(kCalc, args, ends[1], errPath);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(run_program_detail::slurp(errPath),
+              "curvix-calc: cannot write to standard output: Broken pipe\n");
+  }
 }
 
 }  // namespace

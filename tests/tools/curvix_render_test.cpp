@@ -24,6 +24,7 @@
 
 #include "run_program.h"
 #include "tests/device_node.h"
+#include "tests/fifo_writers.h"
 
 namespace curvix {
 
@@ -122,16 +123,38 @@ const std::vector<ExitCase> kExitCases = {
     {{"--fdata", "title=x"}, 2, "unknown fdata row \"title\"", 0, 0},
     {{"--gdata", "nf=3"}, 2, "unknown gdata row \"nf\"", 0, 0},
     {{"--fdata", "y9=1"}, 2, "unknown fdata row \"y9\"", 0, 0},
-    // The name is the row's name without its padding; headers are no rows to set.
-    {{"--fdata", "y1  =x"}, 2, "unknown fdata row \"y1  \"", 0, 0},
+    // The name is the row's name, blanks around it allowed; headers are no rows to set.
+    {{"--fdata", "y1  =x"}, 0, "", 640, 480},
+    {{"--fdata", "y1 = x", "--gdata", " n = 40 "}, 0, "", 640, 480},
+    {{"--fdata", "y 1=x"}, 2, "unknown fdata row \"y 1\"", 0, 0},
     {{"--fdata", "fdata=3"}, 2, "unknown fdata row", 0, 0},
     {{"--gdata", "=3"}, 2, "unknown gdata row \"\"", 0, 0},
     {{"--fdata", "y1"}, 2, "bad fdata setting \"y1\": expected NAME=VALUE", 0, 0},
+    // A number row's value must be its number alone.
+    {{"--gdata", "y0=abc"},
+     2,
+     "bad value of gdata row \"y0\": \"abc\" is not a number (it would be read as 0)",
+     0,
+     0},
+    {{"--gdata", "n=1e3"}, 2, "\"1e3\" is not a whole number (it would be read as 1)", 0, 0},
+    {{"--fdata", "nf=2.5"}, 2, "bad value of fdata row \"nf\"", 0, 0},
     // A value must fit the row's line: 119 characters less the padded name and " = ".
     {{"--fdata", "a=" + kLongValue112}, 0, "", 640, 480},
     {{"--fdata", "a=" + kLongValue112 + "1"}, 2, "is too long: at most 112 characters", 0, 0},
     {{"--gdata", "title=" + std::string(107, 't')}, 0, "", 640, 480},
     {{"--gdata", "title=" + std::string(108, 't')}, 2, "at most 107 characters", 0, 0},
+    // n is at most 10^9, wherever it comes from; with no graph the largest n plots at once.
+    {{"--fdata", "nf=0", "--gdata", "n=1000000000"}, 0, "", 640, 480},
+    {{"--gdata", "n=1000000001"},
+     2,
+     "bad n \"1000000001\": at most 1000000000 steps a graph",
+     0,
+     0},
+    {{"--gdata", "n=2147483648"}, 2, "bad n \"2147483648\"", 0, 0},
+    // Messages quote at most 60 bytes of what was given, with controls and bytes above 126
+    // escaped.
+    {{"--fdata", "\x1b[31mred\r=1"}, 2, "unknown fdata row \"\\x1b[31mred\\r\" (rows: ", 0, 0},
+    {{"--size", std::string(61, '9')}, 2, "bad size \"" + std::string(60, '9') + "...\":", 0, 0},
     {{"--colour"}, 2, "unknown option \"--colour\"", 0, 0},
     {{"-s", "640x480"}, 2, "unknown option \"-s\"", 0, 0},
     {{"--fdata"}, 2, "", 0, 0},  // the output name is taken as the value: no output is left
@@ -534,6 +557,41 @@ TEST_F(RenderTool, TraceAndImageComeFromOneRun) {
   EXPECT_EQ(lines, 500);
 }
 
+// --exact draws the curves as Plot > Exact curves does. The step x > 5 ? 1 : 0 at 640 x 480 has
+// y = 1 at row 164 and y = 0 at row 238: the sampled curve joins them with a line up the panel,
+// the exact one draws two pieces and nothing between them. Without --exact nothing changes,
+// whatever the windowed program keeps for its menu.
+TEST_F(RenderTool, ExactDrawsNoWallAtAJump) {
+  auto curve = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--fdata", "y1=x > 5 ? 1 : 0", "--trace"});
+    args.push_back(path("step.png"));
+    const ToolRun run = render(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t start = run.out.find("Pen 13\n");
+    return run.out.substr(start, run.out.find("Pen ", start + 7) - start);
+  };
+  // The rows a curve's points are at, in order.
+  auto rows = [](const std::string& curve) {
+    std::vector<int> found;
+    for (std::size_t at = curve.find('\n'); at + 1 < curve.size(); at = curve.find('\n', at + 1)) {
+      int x = 0, y = 0;
+      if (std::sscanf(curve.c_str() + at + 1, "MoveTo %d %d", &x, &y) == 2 ||
+          std::sscanf(curve.c_str() + at + 1, "LineTo %d %d", &x, &y) == 2) {
+        found.push_back(y);
+      }
+    }
+    return found;
+  };
+  const std::string sampled = curve({});
+  EXPECT_NE(sampled.find("MoveTo 64 238\n"), std::string::npos) << sampled;
+  EXPECT_NE(sampled.find("LineTo 272 238\nLineTo 273 164\n"), std::string::npos)
+      << "the wall, from x = 5 to 5.02";
+  const std::string exact = curve({"--exact"});
+  ASSERT_FALSE(rows(exact).empty());
+  for (const int row : rows(exact)) EXPECT_TRUE(row == 164 || row == 238) << row;
+  EXPECT_EQ(curve({}), sampled);
+}
+
 // An earlier image at the output's path is replaced whole.
 TEST_F(RenderTool, ReplacesAnExistingOutput) {
   const std::string out = path("out.png");
@@ -583,6 +641,13 @@ TEST_F(RenderTool, SheetFileGivesTheRowsBeforeTheSettings) {
   EXPECT_NE(fromFile.out.find(" \"Squares\"\n"), std::string::npos);
   EXPECT_EQ(fromFile.out, direct.out);
   EXPECT_EQ(slurp(path("file.png")), slurp(path("direct.png")));
+
+  // Settings written as the file's rows are, with blanks around the names, give the same plot.
+  const ToolRun spaced =
+      render({"--fdata", "nf = 2", "--fdata", " y1 = x*x", "--fdata", "y2\t= -x", "--gdata",
+              "x0 = -5", "--gdata", "title = Squares", "--trace", path("spaced.png")});
+  ASSERT_EQ(spaced.exitCode, 0) << spaced.err;
+  EXPECT_EQ(spaced.out, direct.out);
 }
 
 TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
@@ -595,8 +660,21 @@ TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
     std::vector<std::string> args;
     std::string err;
   };
+  const std::string huge = path("huge.curvix");
+  {
+    std::ofstream file(huge, std::ios::binary);
+    file << "# curvix sheets 1\n[gdata]\nn = 1000000001\n";
+  }
+  const std::string fifo = path("fifo.curvix");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const FifoWriters writers(fifo);
   const SheetsCase cases[] = {
       {{"--sheets", bad}, "curvix-render: " + bad + ":5: unknown row \"z1\"\n"},
+      {{"--sheets", huge},
+       "curvix-render: bad n \"1000000001\": at most 1000000000 steps a graph\n"},
+      {{"--sheets", huge, "--gdata", "n=1000000000", "--fdata", "nf=0"}, ""},
+      // A FIFO would wait for a writer: it is refused before it is opened.
+      {{"--sheets", fifo}, "curvix-render: " + fifo + ": not a regular file\n"},
       {{"--sheets=" + path("none.curvix")},
        "curvix-render: " + path("none.curvix") + ": cannot read: No such file or directory\n"},
       {{"--sheets", ""}, "curvix-render: the sheet file name is empty\n"},
@@ -606,9 +684,10 @@ TEST_F(RenderTool, BadSheetFileExitsWithItsMessage) {
     std::vector<std::string> args = c.args;
     args.push_back(path("out.png"));
     const ToolRun run = render(args);
-    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.exitCode, c.err.empty() ? 0 : 2);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_FALSE(exists(path("out.png")));
+    EXPECT_EQ(exists(path("out.png")), c.err.empty());
+    unlink(path("out.png").c_str());
   }
   const ToolRun twice = render({"--sheets", bad, "--sheets", bad, path("out.png")});
   EXPECT_EQ(twice.exitCode, 2);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST_F(RenderFonts, OtherCharactersTakeTheSystemSetUp) {
       {"--gdata", "xlab=\xa0", true},  {"--gdata", "ylab=\x9f", false},
       {"--gdata", "xlab=\x80", false}, {"--gdata", "title=\xff", true},
       {"--fdata", "y1=x\t", false},    {"--fdata", "y5=\x81", false},
-      {"--fdata", "a=\xe9", true},     {"--gdata", "tsize=\x01", false},
+      {"--fdata", "a=\xe9", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -141,6 +142,16 @@ TEST_F(RenderFonts, OtherCharactersTakeTheSystemSetUp) {
     ASSERT_EQ(output.run.exitCode, 0) << output.run.err;
     EXPECT_EQ(loadedSystemConfig(output), !c.small);
   }
+  // Also in a row that holds a number, which only a sheet file can give such a value.
+  const std::string sheets = out_ + ".curvix";
+  {
+    std::ofstream file(sheets, std::ios::binary);
+    file << "# curvix sheets 1\n[gdata]\ntsize = \x01\n";
+  }
+  const Output output = render({"--sheets", sheets}, out_ + ".png", "");
+  unlink(sheets.c_str());
+  ASSERT_EQ(output.run.exitCode, 0) << output.run.err;
+  EXPECT_TRUE(loadedSystemConfig(output));
 }
 
 // A user's choice of configuration or platform is kept.

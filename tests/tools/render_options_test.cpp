@@ -149,9 +149,9 @@ TEST_F(RenderOptionsTest, OutcomesAndMessages) {
 }
 
 TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
-  const Parsed parsed =
-      parse({"--size", "800x600", "--mouse=799,0", "--trace", "--sheets", "plot.curvix", "--fdata",
-             "y1=x*x", "--gdata", "title=", "--fdata=y1=x", "--format", "SVG", "out.pdf"});
+  const Parsed parsed = parse({"--size", "800x600", "--mouse=799,0", "--trace", "--exact",
+                               "--sheets", "plot.curvix", "--fdata", "y1=x*x", "--gdata",
+                               "title=", "--fdata=y1=x", "--format", "SVG", "out.pdf"});
   ASSERT_EQ(parsed.result.outcome, ParseOutcome::Run) << parsed.result.message;
   const RenderOptions& o = parsed.options;
   EXPECT_EQ(o.width, 800);
@@ -160,6 +160,7 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_EQ(o.mouseX, 799);
   EXPECT_EQ(o.mouseY, 0);
   EXPECT_TRUE(o.trace);
+  EXPECT_TRUE(o.exact);
   EXPECT_EQ(o.sheets, "plot.curvix");
   EXPECT_EQ(o.output, "out.pdf");
   EXPECT_EQ(o.format, ExportFormat::Svg);  // the option wins over the name
@@ -181,9 +182,106 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_EQ(plain.options.height, 480);
   EXPECT_FALSE(plain.options.mouse);
   EXPECT_FALSE(plain.options.trace);
+  EXPECT_FALSE(plain.options.exact);
   EXPECT_EQ(plain.options.format, ExportFormat::Png);
   EXPECT_EQ(plain.options.scale, 1);
   EXPECT_EQ(parse({"--scale", "3", "out.png"}).options.scale, 3);
+}
+
+// Blanks around the name, as in a sheet file's "NAME = VALUE": the blank after the "=" then
+// belongs to the separator; without a blank before the "=" the value is all that follows it.
+TEST_F(RenderOptionsTest, BlanksAroundTheName) {
+  struct BlankCase {
+    const char* setting;
+    const char* value;
+  };
+  const BlankCase cases[] = {
+      {"y1 = x", "x"},   {"y1=x", "x"},        {"  y1\t=x*x", "x*x"},
+      {"y1 =  x", " x"}, {"y1= x", " x"},      {"y1 =", ""},
+      {"y1 = ", ""},     {"\ty1 =\tx", "\tx"}, {"y1   = sin(x) ", "sin(x) "},
+  };
+  for (const BlankCase& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const Parsed parsed = parse({"--fdata", c.setting, "o.png"});
+    ASSERT_EQ(parsed.result.outcome, ParseOutcome::Run) << parsed.result.message;
+    ASSERT_EQ(parsed.options.rows.size(), 1u);
+    EXPECT_EQ(parsed.options.rows[0].row, &fdata().rows[kFdataY1]);
+    EXPECT_EQ(parsed.options.rows[0].value, c.value);
+  }
+  const Parsed padded = parse({"--gdata", " n  = 7", "o.png"});
+  ASSERT_EQ(padded.result.outcome, ParseOutcome::Run) << padded.result.message;
+  EXPECT_EQ(padded.options.rows[0].row, &gdata().rows[kGdataN]);
+  // Blanks inside a name are part of it.
+  EXPECT_EQ(parse({"--gdata", "t t1=1", "o.png"}).result.message,
+            "unknown gdata row \"t t1\" (rows: x0, x1, y0, y1, n, t1, tt1, t2, tt2, tsize, xlab, "
+            "ylab, title)");
+}
+
+// The number rows take only values that their readings take whole: what a value holds beyond
+// the number would be dropped without a word. Formulas, parameters and texts take anything.
+TEST_F(RenderOptionsTest, NumberRowsTakeNumbersWhole) {
+  struct ValueCase {
+    const char* option;
+    const char* setting;
+    const char* fault;  // "" when taken
+  };
+  const ValueCase cases[] = {
+      // Integer rows: blanks, a sign and digits.
+      {"--gdata", "n=100000", ""},
+      {"--gdata", "n= 42 ", ""},
+      {"--gdata", "t1=-3", ""},
+      {"--gdata", "tt2=+5", ""},
+      {"--fdata", "nf=3", ""},
+      {"--gdata", "n=1e8",
+       "bad value of gdata row \"n\": "
+       "\"1e8\" is not a whole number (it would be read as 1)"},
+      {"--gdata", "tsize=3.5",
+       "bad value of gdata row \"tsize\": "
+       "\"3.5\" is not a whole number (it would be read as 3)"},
+      {"--fdata", "nf=3 graphs",
+       "bad value of fdata row \"nf\": "
+       "\"3 graphs\" is not a whole number (it would be read as 3)"},
+      {"--gdata", "t2=",
+       "bad value of gdata row \"t2\": "
+       "\"\" is not a whole number (it would be read as 0)"},
+      {"--gdata", "tt1=-",
+       "bad value of gdata row \"tt1\": "
+       "\"-\" is not a whole number (it would be read as 0)"},
+      {"--gdata", "t1=10^2",
+       "bad value of gdata row \"t1\": "
+       "\"10^2\" is not a whole number (it would be read as 10)"},
+      // Real rows: strtod's numbers, "inf", "nan" and hexadecimal included.
+      {"--gdata", "x0=-5", ""},
+      {"--gdata", "x1=1.5e3", ""},
+      {"--gdata", "y0= -0.25", ""},
+      {"--gdata", "y1=0x10", ""},
+      {"--gdata", "y1=inf", ""},
+      {"--gdata", "x0=nan", ""},
+      {"--gdata", "y0 = 2", ""},
+      {"--gdata", "y0=abc",
+       "bad value of gdata row \"y0\": "
+       "\"abc\" is not a number (it would be read as 0)"},
+      {"--gdata", "x0=2,5",
+       "bad value of gdata row \"x0\": "
+       "\"2,5\" is not a number (it would be read as 2)"},
+      {"--gdata", "x1=0.1x",
+       "bad value of gdata row \"x1\": "
+       "\"0.1x\" is not a number (it would be read as 0.1)"},
+      {"--gdata", "y1=",
+       "bad value of gdata row \"y1\": "
+       "\"\" is not a number (it would be read as 0)"},
+      // The other rows as they are.
+      {"--fdata", "a=2,5", ""},
+      {"--fdata", "y1=abc", ""},
+      {"--gdata", "title=3 graphs", ""},
+      {"--gdata", "xlab=", ""},
+  };
+  for (const ValueCase& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const Parsed parsed = parse({c.option, c.setting, "o.png"});
+    EXPECT_EQ(parsed.result.outcome, *c.fault ? ParseOutcome::InputError : ParseOutcome::Run);
+    EXPECT_EQ(parsed.result.message, c.fault);
+  }
 }
 
 // A row's line is its padded name, " = " and the value, and must fit the 119 characters of a

@@ -1,9 +1,11 @@
 // Runs a built program for the tools' tests: given arguments and the bytes of its standard input
 // (or none: /dev/null), yields what it wrote to standard output and error and its exit status.
-// Output goes through files, so a program that writes much can never block the test.
+// Output goes through files, so a program that writes much can never block the test. Or starts
+// one with its standard output on a descriptor of the test's, for tests that watch it run.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +76,49 @@ inline void setUpStream(posix_spawn_file_actions_t& actions, int fd, const char*
   }
 }
 
+// Every signal the tests send or provoke has its default action in the program, whatever the
+// test program has set for it, so that a program that would die of one does.
+inline void defaultSignals(posix_spawnattr_t& attributes) {
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+}
+
+inline std::vector<char*> argumentVector(const std::string& program,
+                                         const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
 }  // namespace run_program_detail
+
+// Starts the program and returns at once, 0 when it could not be started: standard input is
+// /dev/null, standard output the descriptor `out` (a pipe's end, say), standard error the file at
+// `errPath`, created when missing.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& args, int out,
+                          const std::string& errPath) {
+  using namespace run_program_detail;
+  std::vector<char*> argv = argumentVector(program, args);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  defaultSignals(attributes);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) pid = 0;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
 
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string* input = nullptr, const StreamSetup& streams = {}) {
@@ -83,23 +127,24 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
   const std::string outPath = scratchFile("");
   const std::string errPath = scratchFile("");
 
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = argumentVector(program, args);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   setUpStream(actions, 0, streams.in ? streams.in : inPath.c_str(), O_RDONLY);
   setUpStream(actions, 1, streams.out ? streams.out : outPath.c_str(), O_WRONLY | O_TRUNC);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  defaultSignals(attributes);
   pid_t pid = 0;
   RunResult result;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   result.out = slurp(outPath);
   result.err = slurp(errPath);
