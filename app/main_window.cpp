@@ -200,20 +200,22 @@ void MainWindow::showMessage(const char* text) {
 }
 
 // The picture is drawn at the last plot window's client size and resolution, as a click there
-// would draw it, and written only when the plot was completed.
+// would draw it, times the scale chosen (as a screen of that device pixel ratio would draw it),
+// and written only when the plot was completed.
 void MainWindow::exportPlot() {
   QString path;
   ExportFormat format = ExportFormat::Png;
-  if (!askExportFile(this, path, format)) return;
+  int scale = 1;
+  if (!askExportFile(this, path, format, scale)) return;
 
   // Read after the dialog, during which the plot window stays usable.
   QtCanvas* shown = popup(shell_.plotWindow);
   if (shown == nullptr) shown = canvas_;
   const bool plotWindowOpen = shown != canvas_;
-  const int width = plotWindowOpen ? shown->width() : kExportWidth;
-  const int height = plotWindowOpen ? shown->height() : kExportHeight;
+  const int width = (plotWindowOpen ? shown->width() : kExportWidth) * scale;
+  const int height = (plotWindowOpen ? shown->height() : kExportHeight) * scale;
 
-  QtExportPicture picture(format, width, height, shown->logicalDpiX());
+  QtExportPicture picture(format, width, height, shown->logicalDpiX() * scale);
   QString error = QStringLiteral("there is not enough memory for the picture");
   if (picture.usable()) {
     TargetWindow window(&picture.target(), width, height);

@@ -20,10 +20,9 @@ constexpr int kMaxRenderSide = 16384;
 constexpr int kMaxSteps = 1000000000;
 constexpr int kDefaultRenderWidth = 640;
 constexpr int kDefaultRenderHeight = 480;
-// --scale draws the plot at K times the size in pixels (and K times the dots per inch), as a
-// screen of device pixel ratio K shows it; 8 makes a 640 x 480 plot 5120 x 3840, enough for
-// print quality.
-constexpr int kMaxRenderScale = 8;
+// --scale draws the plot at K times the size in pixels (and K times the dots per inch), as the
+// Export dialog's Scale does.
+constexpr int kMaxRenderScale = kMaxExportScale;
 
 // One --fdata or --gdata setting, resolved to its row.
 struct RowSetting {

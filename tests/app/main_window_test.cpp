@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
 // stays.
 TEST_F(MainWindowTest, ShortcutsChooseTheirEntriesFromEveryWindow) {
   setFileDialogHook([](QFileDialog&) { return QString(); });
-  setExportDialogHook([](QString&, ExportFormat&) { return false; });
+  setExportDialogHook([](QString&, ExportFormat&, int&) { return false; });
   struct Case {
     const char* keys;
     MenuCommand command;
