@@ -159,6 +159,20 @@ void fillListFromSheet(const ParamSheet& sheet, DataControls& list) {
   }
 }
 
+void showSheetRows(DataWindow& data, int first, int last) {
+  if (!data.open) return;
+  DataControls& controls = *data.controls;
+  const int rows = std::min(last, listedRows(*data.sheet));
+  const int selected = controls.selection();
+  char buffer[kDataTextSize];
+  for (int row = first; row <= rows; ++row) {
+    copyText(buffer, kDataTextSize, data.sheet->rows[row].line);
+    controls.deleteLine(row - 1);
+    controls.insertLine(row - 1, buffer);
+  }
+  if (selected >= 0) controls.setSelection(selected);
+}
+
 void writeListToSheet(DataControls& list, ParamSheet& sheet) {
   int count = list.lineCount();
   // The list always holds one line per data row; the bound only keeps a stray line out.

@@ -130,6 +130,9 @@ void fitDataWindow(DataWindow& data);
 // Shows the sheet anew after it was replaced as a whole: the list refilled, line 0 selected and
 // loaded into the edit box, as when the window was built. Nothing when the window is not open.
 void refillDataWindow(DataWindow& data);
+// Shows rows `first` to `last` of the sheet anew after only they changed: their list lines are
+// rewritten, the selection and the edit box stay as they are. Nothing when the window is not open.
+void showSheetRows(DataWindow& data, int first, int last);
 // The calculator's objection to each line the calculator reads (of an fdata window only) as the
 // hint over that line, and the selected line's over the edit box.
 void showLineChecks(DataWindow& data);

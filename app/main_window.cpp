@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolTip>
 
 #include "app/curve_setting.h"
 #include "app/sheet_commands.h"
@@ -44,6 +46,11 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(data, "&Save sheets", MenuCommand::SaveSheets, Qt::CTRL | Qt::Key_S);
   addCommand(data, "Save sheets &as...", MenuCommand::SaveSheetsAs,
              Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  data->addSeparator();
+  addCommand(data, "&Undo", MenuCommand::Undo, Qt::CTRL | Qt::Key_Z);
+  addCommand(data, "&Redo", MenuCommand::Redo, Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  commands_[MenuCommand::Redo]->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   QMenu* plot = bar->addMenu(QStringLiteral("&Plot"));
   addCommand(plot, "&Screen", MenuCommand::Screen);
   addCommand(plot, "&Print", MenuCommand::Print, Qt::CTRL | Qt::Key_P);
@@ -51,6 +58,12 @@ MainWindow::MainWindow(ShellState& shell)
   addCommand(plot, "&Export...", MenuCommand::Export, Qt::CTRL | Qt::Key_E);
   plot->addSeparator();
   addCommand(plot, "E&xact curves", MenuCommand::ExactCurves);
+  // Their keys (+, - and Home) belong to the plot window alone: as shortcuts of the whole
+  // program they would be taken from the data windows' edit boxes.
+  plot->addSeparator();
+  addCommand(plot, "Zoom &in", MenuCommand::ZoomIn);
+  addCommand(plot, "Zoom &out", MenuCommand::ZoomOut);
+  addCommand(plot, "&Fit to curves", MenuCommand::FitCurves);
   addCommand(bar, "&Help", MenuCommand::Help);
   // The choice of the last run; the entry shows it as its check mark.
   shell_.curves = savedCurveMode();
@@ -167,6 +180,14 @@ bool MainWindow::chooseSheetFile(bool forSaving, std::string& path) {
   return true;
 }
 
+// A tooltip by the mouse: a refusal is often the answer to a turn of the wheel, which a modal box
+// would interrupt once a notch.
+void MainWindow::noteRefusedView(const char* text) {
+  QWidget* shown = popup(shell_.plotWindow);
+  QToolTip::showText(QCursor::pos(), QString::fromLatin1(text), shown);
+  lastViewNote_ = QString::fromLatin1(text);
+}
+
 void MainWindow::curvesChanged(CurveMode curves) {
   commandAction(MenuCommand::ExactCurves)->setChecked(curves == CurveMode::Exact);
   saveCurveMode(curves);
@@ -179,20 +200,22 @@ void MainWindow::showMessage(const char* text) {
 }
 
 // The picture is drawn at the last plot window's client size and resolution, as a click there
-// would draw it, and written only when the plot was completed.
+// would draw it, times the scale chosen (as a screen of that device pixel ratio would draw it),
+// and written only when the plot was completed.
 void MainWindow::exportPlot() {
   QString path;
   ExportFormat format = ExportFormat::Png;
-  if (!askExportFile(this, path, format)) return;
+  int scale = 1;
+  if (!askExportFile(this, path, format, scale)) return;
 
   // Read after the dialog, during which the plot window stays usable.
   QtCanvas* shown = popup(shell_.plotWindow);
   if (shown == nullptr) shown = canvas_;
   const bool plotWindowOpen = shown != canvas_;
-  const int width = plotWindowOpen ? shown->width() : kExportWidth;
-  const int height = plotWindowOpen ? shown->height() : kExportHeight;
+  const int width = (plotWindowOpen ? shown->width() : kExportWidth) * scale;
+  const int height = (plotWindowOpen ? shown->height() : kExportHeight) * scale;
 
-  QtExportPicture picture(format, width, height, shown->logicalDpiX());
+  QtExportPicture picture(format, width, height, shown->logicalDpiX() * scale);
   QString error = QStringLiteral("there is not enough memory for the picture");
   if (picture.usable()) {
     TargetWindow window(&picture.target(), width, height);

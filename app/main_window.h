@@ -36,6 +36,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   SaveAnswer askSaveChanges(const char* fileName) override;
   bool chooseSheetFile(bool forSaving, std::string& path) override;
   void showMessage(const char* text) override;
+  void noteRefusedView(const char* text) override;
   void exportPlot() override;
   void curvesChanged(CurveMode curves) override;
   PlotProgress* plotProgress() override { return plotProgress_; }
@@ -51,6 +52,8 @@ class MainWindow : public QMainWindow, public ShellHost {
   void useProgress(PlotProgress* progress) { plotProgress_ = progress; }
   // The printers Plot > Print offers from now on; none until the program gives them.
   void usePrinters(Printers* printers) { printers_ = printers; }
+  // The last refusal of a view change shown, empty before the first.
+  const QString& lastViewNote() const { return lastViewNote_; }
   // The code the message loop was ended with, -1 before that.
   int quitCode() const { return quitCode_; }
 
@@ -74,6 +77,7 @@ class MainWindow : public QMainWindow, public ShellHost {
   std::map<WindowHandle, QPointer<PopupWindow>> popups_;
   int nextHandle_ = kMainWindowHandle + 1;
   int quitCode_ = -1;
+  QString lastViewNote_;
   bool destroyed_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/print_command.h"
 #include "app/sheet_commands.h"
+#include "app/view_commands.h"
 #include "plotdata/param_sheet.h"
 #include "render/device.h"
 #include "render/plot_driver.h"
@@ -28,6 +29,9 @@ void resetShell(ShellState& shell, ShellHost* host) {
   shell.drawnWindow = 0;
   shell.sizedWhilePlotting = false;
   shell.afterPlot.clear();
+  shell.history.clear();
+  shell.drag = ViewDrag{};
+  shell.viewMapped = false;
   shell.host = host;
   shell.plot = PlotState{};
   shell.mouse = Point{};
@@ -102,6 +106,7 @@ void runAfterPlot(ShellState& shell) {
 // Plot > Screen: a new empty plot window with a new surface; older plot windows go inert.
 void openPlotWindow(ShellState& shell) {
   shell.plotWindow = shell.host->createSubWindow("plot");
+  shell.viewMapped = false;
   dropSurface(shell);
   Window* window = shell.host->drawingWindow(shell.plotWindow);
   if (window != nullptr) shell.currentSurface = std::make_unique<PlotSurface>(window);
@@ -146,8 +151,20 @@ bool isLivePlotWindow(const ShellState& shell, WindowHandle window) {
 
 // The commands that end or reuse the surface, or draw themselves, wait for a plot under way.
 bool waitsForPlot(MenuCommand command) {
-  return command == MenuCommand::Exit || command == MenuCommand::Screen ||
-         command == MenuCommand::Print || command == MenuCommand::Export;
+  switch (command) {
+    case MenuCommand::Exit:
+    case MenuCommand::Screen:
+    case MenuCommand::Print:
+    case MenuCommand::Export:
+    case MenuCommand::Undo:
+    case MenuCommand::Redo:
+    case MenuCommand::ZoomIn:
+    case MenuCommand::ZoomOut:
+    case MenuCommand::FitCurves:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -192,11 +209,18 @@ bool commandChosen(ShellState& shell, MenuCommand command) {
                      SheetKind::Gdata);
       return true;
     case MenuCommand::OpenSheets:
-      openSheetsCommand(shell);
+      asOneStep(shell, [&] { openSheetsCommand(shell); });
       return true;
     case MenuCommand::SaveSheets:
     case MenuCommand::SaveSheetsAs:
-      saveSheetsCommand(shell, command == MenuCommand::SaveSheetsAs);
+      // Saving stores the lines of the open data windows first.
+      asOneStep(shell, [&] { saveSheetsCommand(shell, command == MenuCommand::SaveSheetsAs); });
+      return true;
+    case MenuCommand::Undo:
+      undoCommand(shell);
+      return true;
+    case MenuCommand::Redo:
+      redoCommand(shell);
       return true;
     case MenuCommand::Screen:
       openPlotWindow(shell);
@@ -206,6 +230,15 @@ bool commandChosen(ShellState& shell, MenuCommand command) {
       return true;
     case MenuCommand::Export:
       shell.host->exportPlot();
+      return true;
+    case MenuCommand::ZoomIn:
+      zoomCommand(shell, kZoomPerNotch);
+      return true;
+    case MenuCommand::ZoomOut:
+      zoomCommand(shell, 1 / kZoomPerNotch);
+      return true;
+    case MenuCommand::FitCurves:
+      fitCommand(shell);
       return true;
     case MenuCommand::ExactCurves:
       // Read as each plot starts, so a plot under way keeps the mode it started with.
@@ -224,8 +257,15 @@ void mainWindowDestroyed(ShellState& shell) {
 }
 
 void windowDestroyed(ShellState& shell, WindowHandle window) {
-  destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
-  destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
+  // A data window's lines go back into its sheet, which is a change like a "u".
+  asOneStep(shell, [&] {
+    destroyDataWindow(window, shell.fdataWindow, shell.fdataEditor);
+    destroyDataWindow(window, shell.gdataWindow, shell.gdataEditor);
+  });
+  if (window == shell.plotWindow) {
+    shell.drag = ViewDrag{};
+    shell.viewMapped = false;
+  }
   if (window == shell.plotWindow && shell.currentSurface && !shell.printing) {
     finishDrawing(*shell.currentSurface);
     shell.plot.plotted = false;
@@ -247,8 +287,11 @@ void windowResized(ShellState& shell, WindowHandle window) {
 // Matched by the control, against the fdata window's controls first; the window it came from
 // does not matter, as handles are never shared.
 void controlNotified(ShellState& shell, WindowHandle, ControlHandle control, int code) {
-  if (shell.fdataEditor && dataWindowNotify(*shell.fdataEditor, code, control)) return;
-  if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, code, control);
+  // A line stored with "u" or Enter is one step.
+  asOneStep(shell, [&] {
+    if (shell.fdataEditor && dataWindowNotify(*shell.fdataEditor, code, control)) return;
+    if (shell.gdataEditor) dataWindowNotify(*shell.gdataEditor, code, control);
+  });
 }
 
 // Any popup's moves set the position; only the live plot window draws the read-out for it.
@@ -262,6 +305,9 @@ void mouseMoved(ShellState& shell, WindowHandle window, int x, int y) {
 void leftButtonDown(ShellState& shell, WindowHandle window) {
   if (!isLivePlotWindow(shell, window)) return;
   busyPlot(shell, *shell.currentSurface, window);
+  shell.viewMapped = shell.plot.plotted;
+  if (Window* drawn = shell.host->drawingWindow(window))
+    shell.viewMappedClient = drawn->clientRect();
   runAfterPlot(shell);
 }
 

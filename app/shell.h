@@ -13,6 +13,8 @@
 #include "calc/calculator.h"
 #include "platform/window.h"
 #include "plotdata/param_sheet.h"
+#include "plotdata/sheet_history.h"
+#include "plotdata/view_rows.h"
 #include "render/plot_driver.h"
 
 namespace curvix {
@@ -28,7 +30,12 @@ enum class MenuCommand {
   OpenSheets = 41,
   SaveSheets = 42,
   SaveSheetsAs = 43,
+  Undo = 44,
+  Redo = 45,
   Screen = 50,
+  ZoomIn = 51,
+  ZoomOut = 52,
+  FitCurves = 53,
   Print = 60,
   Export = 70,
   ExactCurves = 80,
@@ -73,6 +80,9 @@ class ShellHost {
   }
   // A box with the text and one OK button, modal to the main window.
   virtual void showMessage(const char* text) { (void)text; }
+  // Why a view change of the plot window was refused, shown beside it without a box, so that
+  // a wheel turned on does not stack them up.
+  virtual void noteRefusedView(const char* text) { (void)text; }
   // Plot > Export: asks for a file and draws the plot into it through drawDetachedPlot.
   virtual void exportPlot() {}
   // Where the full plots drawn for the shell report their progress; null for nowhere.
@@ -92,6 +102,20 @@ struct Workspace {
   Sheets sheets;
   Calculator calculator;
   Calculator lineCheck;
+};
+
+// A mouse button held in the plot window after a press there. It stays Pressed while the mouse
+// has moved no more than a few pixels, so that a click is still only a click.
+enum class DragKind { None, Pressed, Pan, Band };
+enum class MouseButton { Left, Right };
+struct ViewDrag {
+  DragKind kind = DragKind::None;
+  MouseButton button = MouseButton::Left;
+  Point from{};  // where the button went down
+  Point to{};    // where the mouse is now
+  View start{};  // the view at the press
+  // The mapping of the plot at the press: a pan keeps the world point under the mouse there.
+  PlotState pressed{};
 };
 
 // The state of one run of the shell. The program's main makes the one instance and hands it to
@@ -150,6 +174,17 @@ struct ShellState {
   // A popup was resized while plotting: `plotted` stays 0 after the plot.
   bool sizedWhilePlotting = false;
   std::vector<std::function<void()>> afterPlot;
+
+  // The plot window's last plot was completed, on a client area of `viewMappedClient`; while the
+  // window keeps that size, the view changes map its pixels with that plot's graph mapping (in
+  // `plot`). Unlike `plotted`, a resize of another popup leaves it.
+  bool viewMapped = false;
+  Rect viewMappedClient{};
+
+  // The sheets' changes, for Data > Undo and Redo.
+  SheetHistory history;
+  // A press of a mouse button in the plot window that may become a pan or a rubber band.
+  ViewDrag drag;
 };
 
 // Empties the shell state (the plot state with it) and routes through `host` from now on. The

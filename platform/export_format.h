@@ -8,6 +8,11 @@ namespace curvix {
 
 enum class ExportFormat { Png, Svg, Pdf };
 
+// A picture may be drawn at up to this many times its size in pixels (and its dots per inch), as
+// a screen of that device pixel ratio shows it; 8 makes a 640 x 480 plot 5120 x 3840, enough for
+// print quality.
+constexpr int kMaxExportScale = 8;
+
 struct ExportFormatName {
   ExportFormat format;
   const char* name;  // also the extension, without its dot

@@ -323,7 +323,7 @@ void QtPainterTarget::textOut(int x, int y, const char* text, int length) {
   }
   fill(left, top, left + entry.width, top + height, bkColour_);
   drawTextAt(*painter_, metrics, int(left), int(top), QString::fromLatin1(text, length),
-             textColour_);
+             textPens_.pen(textColour_));
 }
 
 void QtPainterTarget::moveTo(int x, int y) {

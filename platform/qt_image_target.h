@@ -17,6 +17,7 @@
 
 #include "platform/draw_target.h"
 #include "platform/qt_text_cache.h"
+#include "platform/qt_text_pens.h"
 
 namespace curvix {
 
@@ -150,6 +151,7 @@ class QtPainterTarget : public DrawTarget {
   Brush brush_{0, Rgb{255, 255, 255}};
   Rgb bkColour_{255, 255, 255};
   Rgb textColour_{0, 0, 0};
+  TextPens textPens_;
   QFont font_;
   std::optional<QFontMetrics> metrics_;
   bool clipping_ = false;

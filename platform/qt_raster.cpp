@@ -145,6 +145,12 @@ void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int left, int to
   painter.drawText(QPoint(left, top + metrics.ascent()), text);
 }
 
+void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int left, int top,
+                const QString& text, const QPen& pen) {
+  painter.setPen(pen);
+  painter.drawText(QPoint(left, top + metrics.ascent()), text);
+}
+
 void makeCell(CachedText& entry, const QString& text, const QFont& font,
               const QFontMetrics& metrics, const QImage& raster) {
   const int height = metrics.ascent() + metrics.descent();

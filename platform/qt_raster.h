@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QRect>
 #include <QString>
 
@@ -45,6 +46,9 @@ void rasterCopy(QImage& raster, const QRect& visible, const QImage& cell, int le
 // has the font of `metrics` selected. Every text the target shapes is drawn so, a cell included.
 void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int left, int top,
                 const QString& text, Rgb colour);
+// The same with the pen of the text's colour already made (TextPens), which allocates nothing.
+void drawTextAt(QPainter& painter, const QFontMetrics& metrics, int left, int top,
+                const QString& text, const QPen& pen);
 
 // Decides, the first time, whether the text's cell alone shows it exactly (sets `checked` and
 // `drawAfresh`) and, when it does, draws `entry.cell` in the entry's colours. `font` and

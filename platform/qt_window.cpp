@@ -9,12 +9,20 @@ namespace curvix {
 
 namespace {
 
+int deviceDpi(const QtCanvas* canvas, int logicalDpi) {
+  return qRound(logicalDpi * canvas->devicePixelRatio());
+}
+
 // The screen target of a canvas: whatever it paints is shown at the next repaint, as drawing
 // on a window's own device context shows at once.
 class CanvasTarget final : public QtPainterTarget {
  public:
+  // On a screen of device pixel ratio 2 the text is drawn with twice the pixels, as at twice
+  // the dots per inch.
   CanvasTarget(QtCanvas* canvas, QPainter* painter)
-      : QtPainterTarget(painter, canvas->logicalDpiX(), canvas->logicalDpiY()), canvas_(canvas) {}
+      : QtPainterTarget(painter, deviceDpi(canvas, canvas->logicalDpiX()),
+                        deviceDpi(canvas, canvas->logicalDpiY())),
+        canvas_(canvas) {}
 
   void fillRect(const Rect& rect, const Brush& brush) override {
     QtPainterTarget::fillRect(rect, brush);
@@ -66,10 +74,33 @@ void QtCanvas::releaseTarget(DrawTarget* target) {
   update();
 }
 
+// The image holds the client area's device pixels, shown one to one.
 void QtCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), Qt::white);
-  painter.drawImage(event->rect().topLeft(), image_, event->rect());
+  const qreal ratio = devicePixelRatio();
+  if (ratio == 1) {
+    painter.drawImage(event->rect().topLeft(), image_, event->rect());
+    return;
+  }
+  const QRectF shown(event->rect());
+  painter.drawImage(shown, image_,
+                    QRectF(shown.topLeft() * ratio, shown.size() * ratio) & QRectF(image_.rect()));
+}
+
+QSize QtCanvas::deviceSize() const {
+  const qreal ratio = devicePixelRatio();
+  return QSize(qMax(1, qRound(width() * ratio)), qMax(1, qRound(height() * ratio)));
+}
+
+QPoint QtCanvas::toDevice(const QPoint& at) const {
+  const qreal ratio = devicePixelRatio();
+  return ratio == 1 ? at : QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio));
+}
+
+QPoint QtCanvas::fromDevice(const QPoint& at) const {
+  const qreal ratio = devicePixelRatio();
+  return ratio == 1 ? at : QPoint(qRound(at.x() / ratio), qRound(at.y() / ratio));
 }
 
 void QtCanvas::resizeEvent(QResizeEvent* event) {
@@ -82,7 +113,7 @@ void QtCanvas::resizeEvent(QResizeEvent* event) {
 }
 
 void QtCanvas::fitImage() {
-  const QSize size(qMax(1, width()), qMax(1, height()));
+  const QSize size = deviceSize();
   if (image_.size() != size) {
     image_ = QImage(size, QImage::Format_RGB32);
     image_.fill(Qt::white);
@@ -98,7 +129,9 @@ void QtWindow::releaseScreenTarget(DrawTarget* target) {
 }
 
 Rect QtWindow::clientRect() {
-  return Rect{0, 0, canvas_->width(), canvas_->height()};
+  const QSize size = canvas_->deviceSize();
+  return Rect{0, 0, canvas_->width() == 0 ? 0 : size.width(),
+              canvas_->height() == 0 ? 0 : size.height()};
 }
 
 void QtWindow::invalidate() {

@@ -28,6 +28,11 @@ class QtCanvas : public QWidget {
   bool targetHeld() const { return holders_ > 0; }
 
   const QImage& image() const { return image_; }
+  // The client area in device pixels, which the plots are laid out for and the mouse positions
+  // are given in: the widget's size times its device pixel ratio.
+  QSize deviceSize() const;
+  QPoint toDevice(const QPoint& at) const;
+  QPoint fromDevice(const QPoint& at) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

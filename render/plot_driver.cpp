@@ -180,6 +180,10 @@ void fullPlot(PlotSurface& s, CurveSampler& sampler, const Layout& l, const Plot
     if (r.medium == Medium::Screen) r.state.plotted = false;
     return;
   }
+  if (r.medium == Medium::Screen) {
+    r.state.graphPanel = s.panel;
+    r.state.graphWorld = s.world;
+  }
 
   presetColours(s, kParameterColours);
   setPanel(s, parameterPanel(l), Clip::On);

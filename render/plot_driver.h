@@ -36,6 +36,10 @@ struct ExactCurveCounts {
 struct PlotState {
   // A full plot of the window's screen was completed, so the read-out may be drawn over it.
   bool plotted = false;
+  // The graph panel and its world as that plot drew them, which the mouse's view changes map
+  // the window's pixels with.
+  PanelArea graphPanel{};
+  WorldWindow graphWorld{};
 };
 
 // A client position in device units.

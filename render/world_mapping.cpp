@@ -32,19 +32,27 @@ int worldToDeviceY(const PlotSurface& s, double y) {
 }
 
 double deviceToWorldX(const PlotSurface& s, int px, Clamp clamp) {
-  if (clamp == Clamp::AtPanelEdges) {
-    if (px <= s.panel.left) return s.world.xMin;
-    if (px >= s.panel.right) return s.world.xMax;
-  }
-  return (double(px) - s.panel.left) / s.world.xScale + s.world.xMin;
+  return deviceToWorldX(s.panel, s.world, px, clamp);
 }
 
 double deviceToWorldY(const PlotSurface& s, int py, Clamp clamp) {
+  return deviceToWorldY(s.panel, s.world, py, clamp);
+}
+
+double deviceToWorldX(const PanelArea& panel, const WorldWindow& world, int px, Clamp clamp) {
   if (clamp == Clamp::AtPanelEdges) {
-    if (py <= s.panel.top) return s.world.yMax;
-    if (py >= s.panel.bottom) return s.world.yMin;
+    if (px <= panel.left) return world.xMin;
+    if (px >= panel.right) return world.xMax;
   }
-  return s.world.yMin - (double(py) - s.panel.bottom) / s.world.yScale;
+  return (double(px) - panel.left) / world.xScale + world.xMin;
+}
+
+double deviceToWorldY(const PanelArea& panel, const WorldWindow& world, int py, Clamp clamp) {
+  if (clamp == Clamp::AtPanelEdges) {
+    if (py <= panel.top) return world.yMax;
+    if (py >= panel.bottom) return world.yMin;
+  }
+  return world.yMin - (double(py) - panel.bottom) / world.yScale;
 }
 
 namespace {

@@ -17,6 +17,9 @@ int worldToDeviceY(const PlotSurface& surface, double y);
 enum class Clamp { Off, AtPanelEdges };
 double deviceToWorldX(const PlotSurface& surface, int px, Clamp clamp);
 double deviceToWorldY(const PlotSurface& surface, int py, Clamp clamp);
+// The same on a panel and world kept apart from their surface (a plot's GraphMapping).
+double deviceToWorldX(const PanelArea& panel, const WorldWindow& world, int px, Clamp clamp);
+double deviceToWorldY(const PanelArea& panel, const WorldWindow& world, int py, Clamp clamp);
 
 void moveToWorld(PlotSurface& surface, double x, double y);
 void lineToWorld(PlotSurface& surface, double x, double y);

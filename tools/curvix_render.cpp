@@ -35,11 +35,14 @@ namespace {
 constexpr const char kUsage[] =
     "Usage: curvix-render [--size WxH] [--sheets FILE] [--fdata NAME=VALUE]...\n"
     "                     [--gdata NAME=VALUE]... [--mouse X,Y] [--exact] [--trace]\n"
-    "                     [--format png|svg|pdf] OUT\n"
+    "                     [--format png|svg|pdf] [--scale K] OUT\n"
     "Draws what the plot window shows after a click into OUT, without a display: a PNG image,\n"
     "an SVG drawing or a one-page PDF, by OUT's extension (.png, .svg, .pdf, in any case).\n"
     "  --size WxH          client area in pixels, each side 1 to 16384 (default 640x480);\n"
     "                      SVG and PDF are drawn at 96 dpi, one pixel to one unit\n"
+    "  --scale K           draws at K times the size in pixels and K times 96 dpi, as a screen\n"
+    "                      of device pixel ratio K shows the plot, K from 1 to 8 (default 1);\n"
+    "                      --mouse is given at the unscaled size\n"
     "  --sheets FILE       starts from the sheets of the sheet file FILE (as Data > Open\n"
     "                      sheets... reads it), before any --fdata and --gdata\n"
     "  --fdata NAME=VALUE  sets a row of the fdata sheet: a b c d e nf y1 y2 y3 y4 y5\n"
@@ -220,10 +223,12 @@ int main(int argc, char** argv) {
   // Qt takes the locale from the environment; tick labels and read-outs keep the decimal point.
   std::setlocale(LC_NUMERIC, "C");
 
-  HeadlessWindow window(options.format, options.width, options.height, options.trace);
+  const int width = options.width * options.scale, height = options.height * options.scale;
+  HeadlessWindow window(options.format, width, height, options.trace,
+                        kScreenDotsPerInch * options.scale);
   if (!window.usable()) {
-    fail("cannot make an image of " + std::to_string(options.width) + "x" +
-             std::to_string(options.height) + " pixels",
+    fail("cannot make an image of " + std::to_string(width) + "x" + std::to_string(height) +
+             " pixels",
          false);
   }
   // The trace goes out as it is drawn, so that its length costs no memory.
@@ -244,7 +249,7 @@ int main(int argc, char** argv) {
     plotGraphs(surface, request);
     if (options.mouse && !TerminalProgress::interrupted()) {
       request.mode = PlotMode::Readout;
-      request.mouse = Point{options.mouseX, options.mouseY};
+      request.mouse = Point{options.mouseX * options.scale, options.mouseY * options.scale};
       plotGraphs(surface, request);
     }
     finishDrawing(surface);

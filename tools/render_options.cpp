@@ -203,8 +203,8 @@ ParseResult readFormat(RenderOptions& options, bool given, const std::string& te
 
 ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOptions& options) {
   std::vector<std::string> outputs;
-  std::string sizeText, mouseText, formatText;
-  bool sizeGiven = false, formatGiven = false, optionsEnded = false;
+  std::string sizeText, mouseText, formatText, scaleText;
+  bool sizeGiven = false, formatGiven = false, scaleGiven = false, optionsEnded = false;
 
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -233,7 +233,7 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
       hasValue = true;
     }
     if (name != "--size" && name != "--mouse" && name != "--fdata" && name != "--gdata" &&
-        name != "--sheets" && name != "--format") {
+        name != "--sheets" && name != "--format" && name != "--scale") {
       return {ParseOutcome::UsageError, "unknown option " + quoted(argument)};
     }
     if (!hasValue) {
@@ -252,6 +252,9 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
     } else if (name == "--format") {
       formatText = value;
       formatGiven = true;
+    } else if (name == "--scale") {
+      scaleText = value;
+      scaleGiven = true;
     } else if (name == "--mouse") {
       mouseText = value;
       options.mouse = true;
@@ -273,6 +276,21 @@ ParseResult parseRenderOptions(int argc, char** argv, Sheets& sheets, RenderOpti
     }
     options.width = w;
     options.height = h;
+  }
+  if (scaleGiven) {
+    int k = 0;
+    const char* text = scaleText.c_str();
+    if (!readCount(text, text + scaleText.size(), k) || k < 1 || k > kMaxRenderScale) {
+      return {ParseOutcome::InputError, "bad scale " + quoted(scaleText) + ": expected 1 to " +
+                                            std::to_string(kMaxRenderScale)};
+    }
+    if (options.width * k > kMaxRenderSide || options.height * k > kMaxRenderSide) {
+      return {ParseOutcome::InputError, "the scaled size " + std::to_string(options.width * k) +
+                                            "x" + std::to_string(options.height * k) +
+                                            " is larger than " + std::to_string(kMaxRenderSide) +
+                                            " on a side"};
+    }
+    options.scale = k;
   }
   if (options.mouse) {
     int x = 0, y = 0;

@@ -20,6 +20,9 @@ constexpr int kMaxRenderSide = 16384;
 constexpr int kMaxSteps = 1000000000;
 constexpr int kDefaultRenderWidth = 640;
 constexpr int kDefaultRenderHeight = 480;
+// --scale draws the plot at K times the size in pixels (and K times the dots per inch), as the
+// Export dialog's Scale does.
+constexpr int kMaxRenderScale = kMaxExportScale;
 
 // One --fdata or --gdata setting, resolved to its row.
 struct RowSetting {
@@ -30,6 +33,7 @@ struct RowSetting {
 struct RenderOptions {
   int width = kDefaultRenderWidth;
   int height = kDefaultRenderHeight;
+  int scale = 1;  // the picture is width x scale by height x scale pixels
   bool mouse = false;
   int mouseX = 0, mouseY = 0;
   bool trace = false;

@@ -2,8 +2,8 @@
 
 namespace curvix {
 
-HeadlessWindow::HeadlessWindow(ExportFormat format, int width, int height, bool record)
-    : picture_(format, width, height, kScreenDotsPerInch),
+HeadlessWindow::HeadlessWindow(ExportFormat format, int width, int height, bool record, int dpi)
+    : picture_(format, width, height, dpi),
       recorder_(record ? std::make_unique<RecordingTarget>(&picture_.target()) : nullptr),
       window_(recorder_ ? recorder_.get() : &picture_.target(), width, height) {}
 

@@ -17,7 +17,9 @@ constexpr int kScreenDotsPerInch = 96;
 class HeadlessWindow {
  public:
   // `record`: every drawing operation is also written down by recorder().
-  HeadlessWindow(ExportFormat format, int width, int height, bool record);
+  // `dpi` is the resolution the text is sized for: kScreenDotsPerInch times any scale.
+  HeadlessWindow(ExportFormat format, int width, int height, bool record,
+                 int dpi = kScreenDotsPerInch);
 
   Window& window() { return window_; }
   // False when the picture could not be made (not enough memory).

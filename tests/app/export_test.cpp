@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -47,11 +48,12 @@ class ExportTest : public GuiTest {
   }
 
   PopupWindow* openPlot() { return openPlotOf(kPlotWidth, kPlotHeight); }
-  // Plot > Export with the name typed and the filter chosen in the dialog.
-  void exportAs(const QString& typed, ExportFormat filter) {
-    setExportDialogHook([=](QString& path, ExportFormat& chosen) {
+  // Plot > Export with the name typed, the filter and the scale chosen in the dialog.
+  void exportAs(const QString& typed, ExportFormat filter, int scale = 1) {
+    setExportDialogHook([=](QString& path, ExportFormat& chosen, int& chosenScale) {
       path = typed;
       chosen = filter;
+      chosenScale = scale;
       return true;
     });
     choose(MenuCommand::Export);
@@ -253,7 +255,7 @@ TEST_F(ExportTest, AnUnwritableFileGivesABoxNamingItAndWritesNothing) {
 
   // A cancelled dialog does nothing at all.
   boxes.clear();
-  setExportDialogHook([](QString&, ExportFormat&) { return false; });
+  setExportDialogHook([](QString&, ExportFormat&, int&) { return false; });
   choose(MenuCommand::Export);
   EXPECT_TRUE(boxes.isEmpty());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -317,6 +319,93 @@ TEST_F(ExportTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   exportAs(path, ExportFormat::Svg);
   EXPECT_EQ(boxes.size(), 2);
   EXPECT_TRUE(contents("plot.png").startsWith("\x89PNG"));
+}
+
+}  // namespace
+
+namespace {
+
+// The sheets saved and drawn from the file by curvix-render at the plot window's size, scaled.
+QImage renderedAtScale(const QString& sheets, const QString& png, QSize size, int scale) {
+  QProcess render;
+  render.start(QStringLiteral(CURVIX_RENDER_PATH),
+               {"--size", QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), "--sheets",
+                sheets, "--scale", QString::number(scale), png});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) return QImage();
+  return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+// A scale of K draws the picture as curvix-render --scale K draws it: K times the pixels and the
+// dots per inch, so the lines and texts are drawn at that size rather than enlarged.
+TEST_F(ExportTest, AScaledPngIsWhatCurvixRenderDrawsAtThatScale) {
+  PopupWindow* plot = openPlot();
+  click(plot, plot->rect().center());
+  const QString sheets = dir.filePath("plot.curvix");
+  shell->sheetFile = sheets.toStdString();
+  choose(MenuCommand::SaveSheets);
+
+  for (const int scale : {2, 3}) {
+    SCOPED_TRACE(scale);
+    const QString name = QStringLiteral("scaled%1.png").arg(scale);
+    exportAs(dir.filePath(name), ExportFormat::Png, scale);
+    QImage written;
+    ASSERT_TRUE(written.loadFromData(contents(name), "PNG"));
+    EXPECT_EQ(written.size(), QSize(kPlotWidth * scale, kPlotHeight * scale));
+    const QImage rendered =
+        renderedAtScale(sheets, dir.filePath(QStringLiteral("rendered.png")), plot->size(), scale);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32), rendered);
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join("\n").toStdString();
+}
+
+// A vector picture at scale 2 is the same drawing on twice the pixels.
+TEST_F(ExportTest, AScaledSvgHasTwiceTheSize) {
+  openPlot();
+  exportAs(dir.filePath("plain.svg"), ExportFormat::Svg);
+  exportAs(dir.filePath("scaled.svg"), ExportFormat::Svg, 2);
+  QXmlStreamReader plain(contents("plain.svg")), scaled(contents("scaled.svg"));
+  ASSERT_TRUE(plain.readNextStartElement());
+  ASSERT_TRUE(scaled.readNextStartElement());
+  EXPECT_EQ(plain.attributes().value("viewBox").toString(),
+            QStringLiteral("0 0 %1 %2").arg(kPlotWidth).arg(kPlotHeight));
+  EXPECT_EQ(scaled.attributes().value("viewBox").toString(),
+            QStringLiteral("0 0 %1 %2").arg(kPlotWidth * 2).arg(kPlotHeight * 2));
+}
+
+// The real dialog's Scale box: 1 to the largest scale, 1 unless changed, and its value is the
+// picture's.
+TEST_F(ExportTest, TheDialogsScaleChoiceScalesThePicture) {
+  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+
+  openPlot();
+  int lowest = 0, highest = 0, initial = 0;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr);
+    auto* scale = dialog->findChild<QSpinBox*>("exportScale");
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(scale, nullptr);
+    ASSERT_NE(name, nullptr);
+    lowest = scale->minimum();
+    highest = scale->maximum();
+    initial = scale->value();
+    scale->setValue(2);
+    dialog->setDirectory(dir.path());
+    name->setText("scaled.png");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  choose(MenuCommand::Export);
+  EXPECT_EQ(lowest, 1);
+  EXPECT_EQ(highest, 8);
+  EXPECT_EQ(initial, 1);
+  QImage written;
+  ASSERT_TRUE(written.loadFromData(contents("scaled.png"), "PNG"));
+  EXPECT_EQ(written.size(), QSize(kPlotWidth * 2, kPlotHeight * 2));
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(LongPlotTest, ScreenPrintExportAndExitWaitForThePlot) {
                         {"Print", MenuCommand::Print},
                         {"Export", MenuCommand::Export}};
   QTemporaryDir dir;
-  setExportDialogHook([&](QString& path, ExportFormat& filter) {
+  setExportDialogHook([&](QString& path, ExportFormat& filter, int&) {
     path = dir.filePath("plot.png");
     filter = ExportFormat::Png;
     return true;
@@ -230,7 +230,7 @@ TEST_F(LongPlotTest, ExitAndTheCloseBoxWaitForThePlot) {
 TEST_F(LongPlotTest, TheExportsProgressNamesTheFile) {
   PopupWindow* plot = openPlot();
   QTemporaryDir dir;
-  setExportDialogHook([&](QString& path, ExportFormat& filter) {
+  setExportDialogHook([&](QString& path, ExportFormat& filter, int&) {
     path = dir.filePath("waves.png");
     filter = ExportFormat::Png;
     return true;
@@ -257,7 +257,7 @@ TEST_F(LongPlotTest, AStoppedExportWritesNothing) {
   PopupWindow* plot = openPlot();
   const WindowHandle handle = shell->plotWindow;
   QTemporaryDir dir;
-  setExportDialogHook([&](QString& path, ExportFormat& filter) {
+  setExportDialogHook([&](QString& path, ExportFormat& filter, int&) {
     path = dir.filePath("plot.svg");
     filter = ExportFormat::Svg;
     return true;

@@ -63,9 +63,14 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
                                   {"", 0},
                                   {"&Open sheets...", 41},
                                   {"&Save sheets", 42},
-                                  {"Save sheets &as...", 43}};
-  const std::vector<Item> plot = {{"&Screen", 50},    {"&Print", 60}, {"", 0},
-                                  {"&Export...", 70}, {"", 0},        {"E&xact curves", 80}};
+                                  {"Save sheets &as...", 43},
+                                  {"", 0},
+                                  {"&Undo", 44},
+                                  {"&Redo", 45}};
+  const std::vector<Item> plot = {
+      {"&Screen", 50},   {"&Print", 60},        {"", 0}, {"&Export...", 70},
+      {"", 0},           {"E&xact curves", 80}, {"", 0}, {"Zoom &in", 51},
+      {"Zoom &out", 52}, {"&Fit to curves", 53}};
   const std::pair<QAction*, std::vector<Item>> menus[] = {{bar[1], data}, {bar[2], plot}};
   for (const auto& [entry, items] : menus) {
     SCOPED_TRACE(entry->text().toStdString());
@@ -86,7 +91,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheCommandsInOrder) {
 // stays.
 TEST_F(MainWindowTest, ShortcutsChooseTheirEntriesFromEveryWindow) {
   setFileDialogHook([](QFileDialog&) { return QString(); });
-  setExportDialogHook([](QString&, ExportFormat&) { return false; });
+  setExportDialogHook([](QString&, ExportFormat&, int&) { return false; });
   struct Case {
     const char* keys;
     MenuCommand command;

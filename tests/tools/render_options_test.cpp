@@ -97,6 +97,19 @@ TEST_F(RenderOptionsTest, OutcomesAndMessages) {
        "bad mouse position \"10,9\": expected X,Y inside the client area, 0 <= X < 10 and 0 <= "
        "Y < 10"},
       // Rows by their bare names.
+      {{"--scale", "8", "--size", "2048x2048", "o.png"}, ParseOutcome::Run, ""},
+      {{"--scale=1", "o.png"}, ParseOutcome::Run, ""},
+      {{"--scale", "0", "o.png"}, ParseOutcome::InputError, "bad scale \"0\": expected 1 to 8"},
+      {{"--scale", "9", "o.png"}, ParseOutcome::InputError, "bad scale \"9\": expected 1 to 8"},
+      {{"--scale", "2x", "o.png"}, ParseOutcome::InputError, "bad scale \"2x\": expected 1 to 8"},
+      {{"--size", "2049x10", "--scale", "8", "o.png"},
+       ParseOutcome::InputError,
+       "the scaled size 16392x80 is larger than 16384 on a side"},
+      // The mouse is placed at the unscaled size.
+      {{"--scale", "2", "--mouse", "640,0", "o.png"},
+       ParseOutcome::InputError,
+       "bad mouse position \"640,0\": expected X,Y inside the client area, 0 <= X < 640 and 0 "
+       "<= Y < 480"},
       {{"--fdata", "zz=1", "o.png"},
        ParseOutcome::InputError,
        "unknown fdata row \"zz\" (rows: a, b, c, d, e, nf, y1, y2, y3, y4, y5)"},
@@ -171,6 +184,8 @@ TEST_F(RenderOptionsTest, AGoodLineLeavesEveryOption) {
   EXPECT_FALSE(plain.options.trace);
   EXPECT_FALSE(plain.options.exact);
   EXPECT_EQ(plain.options.format, ExportFormat::Png);
+  EXPECT_EQ(plain.options.scale, 1);
+  EXPECT_EQ(parse({"--scale", "3", "out.png"}).options.scale, 3);
 }
 
 // Blanks around the name, as in a sheet file's "NAME = VALUE": the blank after the "=" then
